@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the command-line decoder from a build tree into a scratch prefix
+# and runs the installed binary the way a user's shell would.
+#   installed_cli_test.sh CMAKE BUILD_DIR SCRATCH_DIR
+set -uo pipefail
+
+cmake=$1 build=$2 scratch=$3
+mkdir -p "$scratch"
+work=$(mktemp -d "$scratch/run.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+failures=0
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+
+if ! "$cmake" --install "$build" --prefix "$prefix" --component cli >"$work/install.log" 2>&1; then
+    cat "$work/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+fi
+cli=$prefix/bin/telvino-cli
+[[ -x $cli ]] || { echo "FAIL: $cli is not installed"; exit 1; }
+
+# expect NAME STATUS EXPECTED_STDOUT -- ENV... -- ARGS...
+# Runs the binary with exactly the given environment, compares the exit
+# status and every byte of standard output; on a non-zero status standard
+# output must be empty and standard error must carry the program's prefix.
+expect() {
+    local name=$1 status=$2 expected=$3
+    shift 3
+    [[ $1 == -- ]] && shift
+    local env=()
+    while [[ $1 != -- ]]; do env+=("$1"); shift; done
+    shift
+    printf '%s' "$expected" >"$work/expected"
+    env -i PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+        ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "${env[@]}" \
+        "$cli" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    if [[ $got != "$status" ]]; then
+        fail "$name: exit status $got, expected $status"; cat "$work/err"
+    elif ! cmp -s "$work/out" "$work/expected"; then
+        fail "$name: standard output differs"
+        diff <(od -c "$work/expected") <(od -c "$work/out") | head -20
+    elif [[ $status != 0 ]] && ! grep -q '^telvino-cli: ' "$work/err"; then
+        fail "$name: no message on standard error"
+    elif [[ $status == 0 && -s $work/err ]]; then
+        fail "$name: unexpected message"; cat "$work/err"
+    fi
+}
+
+r4_dot=$'Değer (Ohm) : 4.7K\nTölerans (%) : 5\n'
+r4_comma=$'Değer (Ohm) : 4,7K\nTölerans (%) : 5\n'
+r4=(0 Sarı Mor Kırmızı Altın)
+
+expect c_utf8_locale 0 "$r4_dot" -- LC_ALL=C.UTF-8 -- "${r4[@]}"
+expect option_comma 0 "$r4_comma" -- LC_ALL=C.UTF-8 -- --decimal-separator , "${r4[@]}"
+expect no_locale_at_all 0 "$r4_dot" -- -- "${r4[@]}"
+expect locale_not_installed 0 "$r4_dot" -- LC_ALL=xx_XX.UTF-8 -- "${r4[@]}"
+expect plain_ohms_end_in_space 0 $'Değer (Ohm) : 10 \nTölerans (%) : 1\n' -- LC_ALL=C.UTF-8 -- \
+    0 Kahverengi Siyah Siyah Kahverengi
+expect six_band_capacitor 0 \
+    $'Değer (F) : 10nF\nÇalışma Gerilimi (V) : 400\nTölerans (%) : 10\nSıcaklık Katsayısı : 2\n' \
+    -- LC_ALL=C.UTF-8 -- 4 Kahverengi Siyah Turuncu Beyaz Sarı Kırmızı
+
+# A locale whose separator is a comma is used only where one is installed.
+comma_locale=
+for candidate in tr_TR.utf8 de_DE.utf8 fr_FR.utf8 ru_RU.utf8; do
+    if locale -a 2>/dev/null | grep -qx "$candidate"; then comma_locale=$candidate; break; fi
+done
+if [[ -n $comma_locale ]]; then
+    expect comma_locale 0 "$r4_comma" -- LC_ALL=$comma_locale -- "${r4[@]}"
+    expect lc_numeric_alone 0 "$r4_comma" -- LC_NUMERIC=$comma_locale -- "${r4[@]}"
+    expect lang_alone 0 "$r4_comma" -- LANG=$comma_locale -- "${r4[@]}"
+    expect lc_all_wins_over_lc_numeric 0 "$r4_dot" -- LC_ALL=C.UTF-8 LC_NUMERIC=$comma_locale -- "${r4[@]}"
+    expect option_wins_over_locale 0 "$r4_dot" -- LC_ALL=$comma_locale -- --decimal-separator . "${r4[@]}"
+else
+    echo "note: no comma locale installed; locale separator runs skipped"
+fi
+
+expect unknown_page 2 "" -- LC_ALL=C.UTF-8 -- 9 Sarı
+expect wrong_colour_count 2 "" -- LC_ALL=C.UTF-8 -- 0 Sarı Mor
+expect colour_not_offered 2 "" -- LC_ALL=C.UTF-8 -- 0 Sarı Mor Gri Altın
+expect blank_colour 2 "" -- LC_ALL=C.UTF-8 -- 0 Sarı ' ' Kırmızı Altın
+expect invalid_utf8 2 "" -- LC_ALL=C.UTF-8 -- 0 $'K\xfdrm\xfdz\xfd' Mor Kırmızı Altın
+expect over_long 2 "" -- LC_ALL=C.UTF-8 -- 0 "$(printf 'x%.0s' {1..300})" Mor Kırmızı Altın
+expect unknown_option 2 "" -- LC_ALL=C.UTF-8 -- --frobnicate
+expect no_arguments 2 "" -- LC_ALL=C.UTF-8 --
+
+if ! grep -q 'band 3 (multiplier) of page 0 does not offer "Gri"' <(env LC_ALL=C.UTF-8 "$cli" 0 Sarı Mor Gri Altın 2>&1); then
+    fail "colour_not_offered: message does not name the band"
+fi
+# An invalid byte must come back escaped, never raw.
+if env LC_ALL=C.UTF-8 "$cli" 0 $'\xff\x1b' Mor Kırmızı Altın 2>&1 | grep -q $'[\xff\x1b]'; then
+    fail "invalid_utf8: raw bytes echoed"
+fi
+
+env LC_ALL=C.UTF-8 "$cli" --help >"$work/help" 2>&1; status=$?
+[[ $status == 0 ]] || fail "help: exit status $status"
+grep -q '^  4  Kondansatör(6): digit, digit, multiplier, tolerance, working voltage, temperature coefficient$' \
+    "$work/help" || fail "help: page 4 line missing"
+
+# A result that cannot be written is a failure, not a success.
+if [[ -w /dev/full ]]; then
+    env LC_ALL=C.UTF-8 "$cli" "${r4[@]}" >/dev/full 2>"$work/err"; status=$?
+    [[ $status == 1 ]] || fail "full_disk: exit status $status, expected 1"
+fi
+
+page=$prefix/share/man/man1/telvino-cli.1
+if [[ ! -f $page ]]; then
+    fail "manual page not installed"
+elif command -v man >/dev/null; then
+    if ! MANWIDTH=80 man --warnings -l "$page" >"$work/man" 2>"$work/man.err" || [[ -s $work/man.err ]]; then
+        fail "manual page renders with warnings"; cat "$work/man.err"
+    fi
+    grep -q 'EXIT STATUS' "$work/man" || fail "manual page has no EXIT STATUS section"
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all installed-binary checks passed"
