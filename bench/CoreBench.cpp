@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cost of one "Hesapla" and of the number formatting behind every result.
+//   build-dir/bench/core_bench --benchmark_repetitions=5
+#include "CalcState.h"
+#include "ColourTables.h"
+#include "Decoder.h"
+#include "FormatNumber.h"
+#include "PageLayouts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace telvino;
+
+namespace {
+
+constexpr std::size_t SelectionsPerPage = 64;
+
+// Random complete selections of a page, as a user could make them: every
+// band on one of its colours, none on the blank entry.
+std::vector<SelectionView> selections(std::int32_t pageIndex)
+{
+    const PageLayout& page = *findPage(pageIndex);
+    std::mt19937 random(1234 + static_cast<unsigned>(pageIndex));
+    std::vector<SelectionView> views(SelectionsPerPage);
+    for (auto& view : views) {
+        std::vector<int> indices;
+        for (const auto& band : page.bands) {
+            std::uniform_int_distribution<int> pick(1, static_cast<int>(itemCount(band.role)) - 1);
+            indices.push_back(pick(random));
+        }
+        view.selectIndices(pageIndex, indices);
+    }
+    return views;
+}
+
+// Decode, value, scaling and every result text of the page, as the button does.
+void BM_Calculate(benchmark::State& bench)
+{
+    const auto pageIndex = static_cast<std::int32_t>(bench.range(0));
+    auto views = selections(pageIndex);
+    CalcState state;
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        SelectionView& view = views[next++ % views.size()];
+        benchmark::DoNotOptimize(calculate(view, state, ","));
+        benchmark::DoNotOptimize(view.captions.data());
+    }
+    bench.SetLabel(std::string(findPage(pageIndex)->tabCaption));
+}
+BENCHMARK(BM_Calculate)->DenseRange(0, PageCount - 1);
+
+// The same, including turning the chosen entries into the view's texts, as
+// the command line does before it calculates.
+void BM_SelectAndCalculate(benchmark::State& bench)
+{
+    const auto pageIndex = static_cast<std::int32_t>(bench.range(0));
+    const PageLayout& page = *findPage(pageIndex);
+    std::mt19937 random(99);
+    std::vector<std::vector<int>> choices(SelectionsPerPage);
+    for (auto& indices : choices)
+        for (const auto& band : page.bands)
+            indices.push_back(std::uniform_int_distribution<int>(
+                1, static_cast<int>(itemCount(band.role)) - 1)(random));
+    SelectionView view;
+    CalcState state;
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        view.selectIndices(pageIndex, choices[next++ % choices.size()]);
+        benchmark::DoNotOptimize(calculate(view, state, ","));
+        benchmark::DoNotOptimize(view.captions.data());
+    }
+    bench.SetLabel(std::string(page.tabCaption));
+}
+BENCHMARK(BM_SelectAndCalculate)->DenseRange(0, PageCount - 1);
+
+// Every number the window can show: each scaled value of each page (0.01 to
+// 9990), the tolerances and the voltages.
+std::vector<double> windowNumbers()
+{
+    std::vector<double> numbers;
+    const auto scaled = [](double value) {
+        return value >= 1e6 ? value / 1e6 : value >= 1e3 ? value / 1e3 : value;
+    };
+    for (int number = 0; number < 1000; ++number) {
+        for (const auto& m : ResistorMultipliers)
+            numbers.push_back(scaled(number * m.value));
+        if (number < 100)
+            for (const auto& m : CapacitorMultipliers)
+                numbers.push_back(scaled(number * m.value));
+    }
+    for (const auto& t : ResistorTolerances)
+        numbers.push_back(t.value);
+    for (const auto& v : WorkingVoltages)
+        numbers.push_back(v.value);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    return numbers;
+}
+
+// Doubles with full 53-bit mantissas over the window's range and a little
+// beyond, where all fifteen digits are significant.
+std::vector<double> randomNumbers()
+{
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> exponent(-3.0, 5.0);
+    std::vector<double> numbers(4096);
+    for (auto& n : numbers)
+        n = std::pow(10.0, exponent(random));
+    return numbers;
+}
+
+const std::vector<double>& numberSet(std::int64_t which)
+{
+    static const std::vector<double> window = windowNumbers();
+    static const std::vector<double> random = randomNumbers();
+    return which == 0 ? window : random;
+}
+
+const char* setName(std::int64_t which) { return which == 0 ? "window values" : "random doubles"; }
+
+constexpr std::string_view Separator = ",";
+
+void BM_FormatNumber(benchmark::State& bench)
+{
+    const auto& numbers = numberSet(bench.range(0));
+    std::string out;
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        out.clear();
+        appendNumber(out, numbers[next++ % numbers.size()], Separator);
+        benchmark::DoNotOptimize(out.data());
+    }
+    bench.SetLabel(setName(bench.range(0)));
+}
+BENCHMARK(BM_FormatNumber)->Arg(0)->Arg(1);
+
+// What the runtime offers: "%.15g", then the '.' swapped for the separator.
+void appendWithSnprintf(std::string& out, double value, std::string_view separator)
+{
+    char buffer[40];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    const char* dot = static_cast<const char*>(std::memchr(buffer, '.', static_cast<std::size_t>(length)));
+    if (!dot) {
+        out.append(buffer, static_cast<std::size_t>(length));
+        return;
+    }
+    const auto before = static_cast<std::size_t>(dot - buffer);
+    out.append(buffer, before);
+    out += separator;
+    out.append(dot + 1, static_cast<std::size_t>(length) - before - 1);
+}
+
+void BM_SnprintfAndSwap(benchmark::State& bench)
+{
+    const auto& numbers = numberSet(bench.range(0));
+    std::string out;
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        out.clear();
+        appendWithSnprintf(out, numbers[next++ % numbers.size()], Separator);
+        benchmark::DoNotOptimize(out.data());
+    }
+    bench.SetLabel(setName(bench.range(0)));
+}
+BENCHMARK(BM_SnprintfAndSwap)->Arg(0)->Arg(1);
+
+// Returning a fresh string each time, as a caller without a buffer would.
+void BM_FormatNumberReturning(benchmark::State& bench)
+{
+    const auto& numbers = numberSet(bench.range(0));
+    std::size_t next = 0;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(FormatNumber(numbers[next++ % numbers.size()], Separator));
+    bench.SetLabel(setName(bench.range(0)));
+}
+BENCHMARK(BM_FormatNumberReturning)->Arg(0)->Arg(1);
+
+void BM_SnprintfAndSwapReturning(benchmark::State& bench)
+{
+    const auto& numbers = numberSet(bench.range(0));
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        std::string out;
+        appendWithSnprintf(out, numbers[next++ % numbers.size()], Separator);
+        benchmark::DoNotOptimize(out);
+    }
+    bench.SetLabel(setName(bench.range(0)));
+}
+BENCHMARK(BM_SnprintfAndSwapReturning)->Arg(0)->Arg(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

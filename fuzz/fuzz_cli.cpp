@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Feeds the command line arbitrary arguments. The input is split at NUL
+// bytes, as a shell's argv would be: the first piece is the locale's decimal
+// separator, the rest are the arguments.
+#include "FuzzCheck.h"
+
+#include "Cli.h"
+#include "Utf8.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace telvino::cli;
+
+namespace {
+
+constexpr std::size_t MaxArguments = 64;
+
+// Every line must be printable: valid UTF-8, no control or direction
+// characters apart from the line breaks themselves.
+void checkPrintable(std::string_view text)
+{
+    FUZZ_CHECK(isValidUtf8(text));
+    FUZZ_CHECK(text.empty() || text.back() == '\n');
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        FUZZ_CHECK(!hasControlCharacters(text.substr(0, end)));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; pieces.size() <= MaxArguments;) {
+        const auto end = input.find('\0', start);
+        pieces.push_back(input.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    const std::string_view localeSeparator = pieces.front();
+    const std::span<const std::string_view> args = std::span(pieces).subspan(1);
+
+    std::string out;
+    std::string err;
+    const int status = runCli(args, localeSeparator, out, err);
+
+    FUZZ_CHECK(status == ExitSuccess || status == ExitBadInput);
+    if (status == ExitBadInput) {
+        FUZZ_CHECK(out.empty());
+        FUZZ_CHECK(err.starts_with("telvino-cli: "));
+    } else {
+        FUZZ_CHECK(err.empty());
+        FUZZ_CHECK(!out.empty());
+    }
+    checkPrintable(out);
+    checkPrintable(err);
+
+    // Nothing is remembered from one run to the next.
+    std::string out2;
+    std::string err2;
+    FUZZ_CHECK(runCli(args, localeSeparator, out2, err2) == status);
+    FUZZ_CHECK(out2 == out && err2 == err);
+    return 0;
+}
