@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
-    fonts-wine
+    fonts-wine fonts-liberation
     appstream dpkg-dev file
 )
 

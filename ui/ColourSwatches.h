@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ColourTables.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+#include <string_view>
+
+namespace telvino {
+
+// How a colour name is shown on screen: in the drop-downs' swatches and in
+// the live picture, from this one table so that the two always agree.
+struct DisplayColour {
+    std::string_view name;
+    QColor colour;
+    bool metallic; // gold and silver are painted with a sheen
+};
+
+// nullptr for a text that is not a colour name (the blank entry, say).
+const DisplayColour* displayColour(std::string_view name);
+
+// A small square of the colour with a thin outline, for a drop-down entry.
+QIcon swatchIcon(const DisplayColour& colour);
+
+// "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V": what the colour stands for
+// in a band of this role, numbers written with `decimalSeparator`.
+QString roleToolTip(BandRole role, std::string_view name, std::string_view decimalSeparator);
+
+} // namespace telvino
