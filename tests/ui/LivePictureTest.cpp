@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's picture follows the colours picked in its drop-downs and goes
+// back to its stored look with the drop-downs.
+#include "FormFixture.h"
+
+#include "ColourSwatches.h"
+#include "PictureBox.h"
+#include "pictures/Artwork.h"
+#include "pictures/Pictures.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace testing_ui;
+
+namespace {
+
+bool insideAnyBand(const telvino::artwork::Picture& picture, QPoint point)
+{
+    for (const auto& band : picture.bands)
+        if (band.rect.contains(point))
+            return true;
+    return false;
+}
+
+// Pixels outside every band region that differ between the two images.
+int changedOutsideBands(const telvino::artwork::Picture& picture, const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column)
+            if (!insideAnyBand(picture, {column, row}) && x.pixel(column, row) != y.pixel(column, row))
+                ++changed;
+    return changed;
+}
+
+// The average colour of the middle of a band, away from its shaded edges.
+QColor bandMiddle(const QImage& image, const QRect& band)
+{
+    const QRect middle = band.adjusted(band.width() / 3, band.height() / 3, -band.width() / 3,
+                                       -band.height() / 3);
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            r += qRed(pixel);
+            g += qGreen(pixel);
+            b += qBlue(pixel);
+            ++n;
+        }
+    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
+}
+
+bool looksLike(const QColor& seen, const QColor& wanted)
+{
+    if (wanted.hsvSaturation() < 60) // black, grey, white, silver: by lightness
+        return seen.hsvSaturation() < 90 && qAbs(seen.lightness() - wanted.lightness()) < 60;
+    const int hueDistance = qAbs(seen.hsvHue() - wanted.hsvHue());
+    return qMin(hueDistance, 360 - hueDistance) <= 20 && seen.hsvSaturation() >= 60;
+}
+
+} // namespace
+
+class LivePictureTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm1> form;
+
+private slots:
+    void init() { form = showForm(); }
+    void cleanup() { form.reset(); }
+
+    void stored_look_is_the_decoded_picture_at_start()
+    {
+        for (int p = 0; p < 5; ++p)
+            QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
+                     telvino::pictures::embeddedPicture(p));
+    }
+
+    void picked_colour_paints_its_band_only_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("band");
+        QTest::addColumn<QString>("colour");
+        for (int p = 0; p < 5; ++p) {
+            const telvino::PageLayout& page = telvino::PageLayouts[std::size_t(p)];
+            for (int b = 0; b < int(page.bands.size()); ++b)
+                for (const auto name : telvino::roleColours(page.bands[std::size_t(b)].role))
+                    QTest::addRow("page %d band %d %s", p, b + 1, name.data())
+                        << p << b << QString::fromUtf8(name.data(), qsizetype(name.size()));
+        }
+    }
+
+    void picked_colour_paints_its_band_only()
+    {
+        QFETCH(int, page);
+        QFETCH(int, band);
+        QFETCH(QString, colour);
+        form->PageControl1->setCurrentIndex(page);
+        const auto& controls = form->page(std::size_t(page));
+        const telvino::artwork::Picture& art = *telvino::artwork::picture(page);
+        const QImage stored = controls.picture->shownImage();
+
+        QVERIFY(pick(*form, controls.bands[std::size_t(band)]->objectName(), colour));
+        const QImage shown = controls.picture->shownImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), stored.size());
+        QCOMPARE(changedOutsideBands(art, stored, shown), 0);
+
+        const QColor wanted = telvino::displayColour(colour.toStdString())->colour;
+        const QColor seen = bandMiddle(shown, art.bands[std::size_t(band)].rect);
+        QVERIFY2(looksLike(seen, wanted),
+                 qPrintable(QStringLiteral("band shows %1, wanted %2")
+                                .arg(seen.name(), wanted.name())));
+    }
+
+    void dark_bands_stay_distinguishable_from_the_body()
+    {
+        // Black and brown on the tan resistor body and the blue capacitor body.
+        for (int page : {0, 2}) {
+            form->PageControl1->setCurrentIndex(page);
+            const auto& controls = form->page(std::size_t(page));
+            const auto& art = *telvino::artwork::picture(page);
+            pick(*form, controls.bands[0]->objectName(), "Siyah");
+            pick(*form, controls.bands[1]->objectName(), "Kahverengi");
+            const QImage shown = controls.picture->shownImage();
+            const QColor black = bandMiddle(shown, art.bands[0].rect);
+            const QColor brown = bandMiddle(shown, art.bands[1].rect);
+            const QRect gap = art.bands[0].rect.united(art.bands[1].rect);
+            const QColor body = shown.pixel(gap.center().x(), art.bands[1].rect.bottom() + 2);
+            QVERIFY(qAbs(black.lightness() - brown.lightness()) > 25);
+            QVERIFY(qAbs(brown.lightness() - body.lightness()) > 40);
+        }
+    }
+
+    void blank_entry_shows_the_stored_band_again()
+    {
+        form->PageControl1->setCurrentIndex(4);
+        const auto& controls = form->page(4);
+        const QImage stored = controls.picture->shownImage();
+        pick(*form, "ComboBox13", "Gümüş"); // not offered: nothing changes
+        QCOMPARE(controls.picture->shownImage(), stored);
+        pick(*form, "ComboBox13", "Siyah");
+        QVERIFY(controls.picture->shownImage() != stored);
+        form->ComboBox13->setCurrentIndex(0);
+        QCOMPARE(controls.picture->shownImage(), stored);
+    }
+
+    void page_switch_restores_every_picture()
+    {
+        for (int p = 0; p < 5; ++p) {
+            form->PageControl1->setCurrentIndex(p);
+            for (QComboBox* combo : form->page(std::size_t(p)).bands)
+                combo->setCurrentIndex(combo->count() - 1);
+        }
+        form->PageControl1->setCurrentIndex(1);
+        for (int p = 0; p < 5; ++p)
+            QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
+                     telvino::pictures::embeddedPicture(p));
+    }
+
+    void preview_leaves_results_and_record_alone()
+    {
+        pick(*form, "cb1", "Sarı");
+        pick(*form, "CB2", "Mor");
+        pick(*form, "CB3", "Kırmızı");
+        pick(*form, "CB4", "Altın");
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+        const QString value = form->Label1->text();
+        const telvino::CalcState record = CalcState;
+        pick(*form, "cb1", "Mavi");
+        pick(*form, "CB4", "Gümüş");
+        QCOMPARE(form->Label1->text(), value);
+        QCOMPARE(CalcState, record);
+    }
+
+    void full_selection_pictures_for_a_look()
+    {
+        // With TELVINO_SHOT_DIR set, saves each page with every band chosen,
+        // for a person to look at; otherwise checks only that grabbing works.
+        const QStringList picks[] = {
+            {"Kahverengi", "Siyah", "Turuncu", "Altın"},
+            {"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Gümüş"},
+            {"Sarı", "Mor", "Turuncu", "Mavi"},
+            {"Kırmızı", "Kırmızı", "Kahverengi", "Siyah", "Sarı"},
+            {"Mavi", "Gri", "Altın", "Beyaz", "Kahverengi", "Yeşil"},
+        };
+        const QString dir = qEnvironmentVariable("TELVINO_SHOT_DIR");
+        for (int p = 0; p < 5; ++p) {
+            form->PageControl1->setCurrentIndex(p);
+            const auto& bands = form->page(std::size_t(p)).bands;
+            for (std::size_t b = 0; b < bands.size(); ++b)
+                QVERIFY(pick(*form, bands[b]->objectName(), picks[p][qsizetype(b)]));
+            QTest::mouseClick(form->Button3, Qt::LeftButton);
+            const QImage shot = form->grab().toImage();
+            QVERIFY(!shot.isNull());
+            if (!dir.isEmpty())
+                shot.save(QDir(dir).filePath(QStringLiteral("page%1.png").arg(p)));
+        }
+    }
+};
+
+QTEST_MAIN(LivePictureTest)
+#include "LivePictureTest.moc"
