@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Artwork.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace telvino::artwork {
+namespace {
+
+// Colours of the stored look. Gold and silver are drawn metallic.
+constexpr QRgb kBlack = qRgb(30, 30, 30);
+constexpr QRgb kBrown = qRgb(120, 70, 35);
+constexpr QRgb kRed = qRgb(205, 40, 35);
+constexpr QRgb kOrange = qRgb(240, 125, 20);
+constexpr QRgb kYellow = qRgb(245, 205, 35);
+constexpr QRgb kViolet = qRgb(125, 60, 170);
+constexpr QRgb kBlue = qRgb(35, 80, 195);
+constexpr QRgb kWhite = qRgb(246, 246, 246);
+constexpr QRgb kGold = qRgb(205, 160, 55);
+
+constexpr QRgb kResistorBody = qRgb(226, 200, 152);
+constexpr QRgb kCapacitorBody = qRgb(150, 192, 222);
+constexpr QRgb kWire = qRgb(175, 178, 182);
+constexpr QColor kOutline{0, 0, 0, 75};
+constexpr QRgb kLeader = qRgb(85, 85, 85);
+
+constexpr BandLook plain(QRgb c) { return {c, BandFinish::Plain}; }
+constexpr BandLook metallic(QRgb c) { return {c, BandFinish::Metallic}; }
+
+constexpr int kMaxBands = 6;
+
+// One row per picture: what it shows and the stored colours of its bands,
+// chosen as plausible markings (4k7 5 %, 4k7 1 %, 470 nF 250 V,
+// 100 nF 10 % 250 V, 47 nF 10 % 630 V TC 1).
+struct PictureRow {
+    const char *name;
+    Component component;
+    QSize size;
+    int bandCount;
+    std::array<BandLook, kMaxBands> stored;
+};
+
+constexpr std::array<PictureRow, kPictureCount> kRows{{
+    {"Image1", Component::Resistor, {81, 99}, 4,
+     {plain(kYellow), plain(kViolet), plain(kRed), metallic(kGold)}},
+    {"Image2", Component::Resistor, {81, 110}, 5,
+     {plain(kYellow), plain(kViolet), plain(kBlack), plain(kBrown), plain(kBrown)}},
+    {"Image3", Component::Capacitor, {117, 78}, 4,
+     {plain(kYellow), plain(kViolet), plain(kYellow), plain(kRed)}},
+    {"Image4", Component::Capacitor, {117, 102}, 5,
+     {plain(kBrown), plain(kBlack), plain(kYellow), plain(kWhite), plain(kRed)}},
+    {"Image5", Component::Capacitor, {117, 126}, 6,
+     {plain(kYellow), plain(kViolet), plain(kOrange), plain(kWhite), plain(kBlue), plain(kBrown)}},
+}};
+
+// Upright axial resistor: rounded end caps, a slimmer waist between them.
+struct ResistorShape {
+    int centreX = 53;
+    int capHalfWidth = 14;
+    int waistHalfWidth = 11;
+    int top = 9;
+    int bottom = 0; // set from the picture height
+    int capLength = 18;
+    int capRadius = 6;
+    int taper = 5; // rows over which a cap narrows to the waist
+    qreal wireHalfWidth = 1.5;
+
+    int capLeft() const { return centreX - capHalfWidth; }
+    int capRight() const { return centreX + capHalfWidth; }
+    int waistLeft() const { return centreX - waistHalfWidth; }
+    int waistRight() const { return centreX + waistHalfWidth; }
+    int waistTop() const { return top + capLength; }
+    int waistBottom() const { return bottom - capLength; }
+};
+
+// Capacitor: a rounded slab with horizontal stripes and two legs below.
+struct CapacitorShape {
+    int left = 46;
+    int right = 104;
+    int top = 2;
+    int bottom = 0; // set from the picture height
+    int radius = 6;
+    int plainTop = 7;    // body colour above the first stripe
+    int plainBottom = 8; // at least this much below the last one
+    std::array<int, 2> legX{{62, 88}};
+    qreal legHalfWidth = 1.5;
+};
+
+struct Model {
+    std::array<std::array<Band, kMaxBands>, kPictureCount> bands{};
+    std::array<Picture, kPictureCount> pictures{};
+    std::array<ResistorShape, kPictureCount> resistors{};
+    std::array<CapacitorShape, kPictureCount> capacitors{};
+
+    Model();
+    Model(const Model &) = delete;
+    Model &operator=(const Model &) = delete;
+};
+
+// The band rows of the page are 25 px apart; the pictures are shorter than
+// that spread, so the leader lines meet the left edge as evenly as the
+// picture allows, centred on its height.
+void placeLeaderEnds(std::span<Band> bands, int height)
+{
+    constexpr int kRowPitch = 25;
+    constexpr int kMargin = 3;
+    const int n = int(bands.size());
+    const double span = std::min<double>(kRowPitch * (n - 1), height - 2 * kMargin - 1);
+    const double first = (height - 1 - span) / 2.0;
+    for (int i = 0; i < n; ++i)
+        bands[i].leaderEnd = QPoint(0, int(first + span * i / (n - 1) + 0.5));
+}
+
+void layOutResistor(ResistorShape &s, std::span<Band> bands, int height)
+{
+    s.bottom = height - s.top;
+    constexpr int kBandHeight = 7;
+    constexpr int kPitch = 12;
+    const int n = int(bands.size());
+    // Band 1 on the top cap, the digits and multiplier down the waist, the
+    // tolerance band apart near the lower cap, as on a real part.
+    const int capStraight = s.top + s.capRadius;
+    bands[0].rect = QRect(s.capLeft(), capStraight, 2 * s.capHalfWidth, kBandHeight);
+    for (int i = 1; i < n - 1; ++i)
+        bands[i].rect = QRect(s.waistLeft(), s.waistTop() + 3 + (i - 1) * kPitch,
+                              2 * s.waistHalfWidth, kBandHeight);
+    bands[n - 1].rect = QRect(s.waistLeft(), s.waistBottom() - 3 - kBandHeight,
+                              2 * s.waistHalfWidth, kBandHeight);
+}
+
+void layOutCapacitor(CapacitorShape &s, std::span<Band> bands, int height)
+{
+    s.bottom = height - 11;
+    const int n = int(bands.size());
+    const int bandHeight = (s.bottom - s.top - s.plainTop - s.plainBottom) / n;
+    for (int i = 0; i < n; ++i)
+        bands[i].rect = QRect(s.left, s.top + s.plainTop + i * bandHeight, s.right - s.left, bandHeight);
+}
+
+Model::Model()
+{
+    for (int p = 0; p < kPictureCount; ++p) {
+        const PictureRow &row = kRows[p];
+        const std::span<Band> list(bands[p].data(), std::size_t(row.bandCount));
+        for (int b = 0; b < row.bandCount; ++b)
+            list[b].stored = row.stored[b];
+        if (row.component == Component::Resistor)
+            layOutResistor(resistors[p], list, row.size.height());
+        else
+            layOutCapacitor(capacitors[p], list, row.size.height());
+        placeLeaderEnds(list, row.size.height());
+        pictures[p] = Picture{row.name, row.component, row.size, list};
+    }
+}
+
+const Model &model()
+{
+    static const Model m;
+    return m;
+}
+
+// Shading is a function of x only, the same for a body and the bands on it,
+// so a repainted band blends into the drawing exactly as a stored one.
+struct Stop {
+    qreal at;
+    qreal k; // > 0 towards white, < 0 towards black
+};
+constexpr Stop kCylinder[] = {{0.0, -0.5}, {0.1, -0.22}, {0.3, 0.33}, {0.45, 0.12}, {0.72, -0.12}, {1.0, -0.5}};
+constexpr Stop kCylinderMetal[] = {{0.0, -0.55}, {0.16, 0.15}, {0.3, 0.68}, {0.42, 0.12},
+                                   {0.66, -0.35}, {0.84, 0.05}, {1.0, -0.6}};
+constexpr Stop kSlab[] = {{0.0, -0.38}, {0.07, -0.08}, {0.22, 0.2}, {0.5, 0.04}, {0.9, -0.1}, {1.0, -0.38}};
+constexpr Stop kSlabMetal[] = {{0.0, -0.5}, {0.1, 0.1}, {0.24, 0.62}, {0.38, 0.06},
+                               {0.68, -0.32}, {0.88, 0.12}, {1.0, -0.5}};
+
+QColor shade(const QColor &c, qreal k)
+{
+    const QColor target = k > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const qreal a = std::abs(k);
+    return QColor::fromRgbF(float(c.redF() + (target.redF() - c.redF()) * a),
+                            float(c.greenF() + (target.greenF() - c.greenF()) * a),
+                            float(c.blueF() + (target.blueF() - c.blueF()) * a));
+}
+
+QLinearGradient shading(QPointF from, QPointF to, const QColor &base, std::span<const Stop> stops)
+{
+    QLinearGradient g(from, to);
+    for (const Stop &s : stops)
+        g.setColorAt(s.at, shade(base, s.k));
+    return g;
+}
+
+std::span<const Stop> profile(Component c, BandFinish f)
+{
+    if (c == Component::Resistor)
+        return f == BandFinish::Metallic ? std::span<const Stop>(kCylinderMetal) : kCylinder;
+    return f == BandFinish::Metallic ? std::span<const Stop>(kSlabMetal) : kSlab;
+}
+
+// The x extent the shading spans in a picture.
+std::pair<qreal, qreal> shadingSpan(int p)
+{
+    if (kRows[p].component == Component::Resistor) {
+        const ResistorShape &s = model().resistors[p];
+        return {s.capLeft(), s.capRight()};
+    }
+    const CapacitorShape &s = model().capacitors[p];
+    return {s.left, s.right};
+}
+
+QPainterPath resistorBody(const ResistorShape &s)
+{
+    // Traced clockwise from the top left corner; the right side mirrors the left.
+    const qreal cl = s.capLeft(), cr = s.capRight(), wl = s.waistLeft(), wr = s.waistRight();
+    const qreal t = s.top, b = s.bottom, r = s.capRadius, taper = s.taper;
+    const qreal capEnd = s.waistTop(), capStart = s.waistBottom();
+    QPainterPath p;
+    p.moveTo(cl + r, t);
+    p.lineTo(cr - r, t);
+    p.quadTo(cr, t, cr, t + r);
+    p.lineTo(cr, capEnd - taper);
+    p.cubicTo(cr, capEnd - taper / 2, wr, capEnd - taper / 2, wr, capEnd);
+    p.lineTo(wr, capStart);
+    p.cubicTo(wr, capStart + taper / 2, cr, capStart + taper / 2, cr, capStart + taper);
+    p.lineTo(cr, b - r);
+    p.quadTo(cr, b, cr - r, b);
+    p.lineTo(cl + r, b);
+    p.quadTo(cl, b, cl, b - r);
+    p.lineTo(cl, capStart + taper);
+    p.cubicTo(cl, capStart + taper / 2, wl, capStart + taper / 2, wl, capStart);
+    p.lineTo(wl, capEnd);
+    p.cubicTo(wl, capEnd - taper / 2, cl, capEnd - taper / 2, cl, capEnd - taper);
+    p.lineTo(cl, t + r);
+    p.quadTo(cl, t, cl + r, t);
+    p.closeSubpath();
+    return p;
+}
+
+void fillWire(QPainter &painter, QRectF wire)
+{
+    painter.fillRect(wire, shading(wire.topLeft(), wire.topRight(), QColor(kWire), kCylinderMetal));
+}
+
+// A body is filled over a slightly wider stroke of itself, which leaves a
+// one-pixel outline just outside the body; bands never cover it.
+void fillBody(QPainter &painter, const QPainterPath &body, const QLinearGradient &fill)
+{
+    painter.setPen(QPen(kOutline, 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(body);
+    painter.fillPath(body, fill);
+}
+
+// Thin callout lines from the left edge to a dot just left of each band.
+void drawLeaders(QPainter &painter, const Picture &pic)
+{
+    const QColor ink(kLeader);
+    constexpr qreal kKnee = 6.0;
+    for (const Band &band : pic.bands) {
+        const qreal ey = band.leaderEnd.y() + 0.5; // pixel centres keep the lines crisp
+        const qreal by = band.rect.top() + band.rect.height() / 2 + 0.5;
+        const qreal tip = band.rect.left() - 3.5;
+        QPainterPath line;
+        line.moveTo(0.0, ey);
+        line.lineTo(kKnee, ey);
+        line.lineTo(tip - 5.0, by);
+        line.lineTo(tip, by);
+        painter.strokePath(line, QPen(ink, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawEllipse(QPointF(tip, by), 1.3, 1.3);
+    }
+}
+
+void drawResistor(QPainter &painter, int p)
+{
+    const ResistorShape &s = model().resistors[p];
+    const Picture &pic = model().pictures[p];
+    const qreal w = s.wireHalfWidth;
+    fillWire(painter, QRectF(s.centreX - w, 0, 2 * w, s.top + 4));
+    fillWire(painter, QRectF(s.centreX - w, s.bottom - 4, 2 * w, pic.size.height() - s.bottom + 4));
+    const auto [x0, x1] = shadingSpan(p);
+    fillBody(painter, resistorBody(s),
+             shading({x0, 0}, {x1, 0}, QColor(kResistorBody), profile(Component::Resistor, BandFinish::Plain)));
+}
+
+void drawCapacitor(QPainter &painter, int p)
+{
+    const CapacitorShape &s = model().capacitors[p];
+    const Picture &pic = model().pictures[p];
+    for (int x : s.legX)
+        fillWire(painter, QRectF(x - s.legHalfWidth, s.bottom - 4, 2 * s.legHalfWidth,
+                                 pic.size.height() - s.bottom + 4));
+    QPainterPath body;
+    body.addRoundedRect(QRectF(s.left, s.top, s.right - s.left, s.bottom - s.top), s.radius, s.radius);
+    fillBody(painter, body,
+             shading({qreal(s.left), 0}, {qreal(s.right), 0}, QColor(kCapacitorBody),
+                     profile(Component::Capacitor, BandFinish::Plain)));
+}
+
+// The icon's palette, picked by hand so that every shade of the drawing has
+// a colour of its own; entry 0 is the transparent background.
+constexpr std::array<QRgb, kIconColours> kIconPalette{{
+    qRgba(0, 0, 0, 0),
+    qRgb(60, 44, 28),    // outline
+    qRgb(168, 135, 90),  // body, shadow
+    qRgb(210, 181, 132), // body
+    qRgb(236, 217, 176), // body, lit
+    qRgb(250, 242, 222), // body, highlight
+    qRgb(105, 108, 114), // wire, shadow
+    qRgb(196, 198, 202), // wire
+    qRgb(242, 200, 30),  // yellow
+    qRgb(178, 140, 14),  // yellow, shadow
+    qRgb(124, 60, 170),  // violet
+    qRgb(79, 36, 112),   // violet, shadow
+    qRgb(208, 40, 31),   // red
+    qRgb(138, 23, 18),   // red, shadow
+    qRgb(164, 122, 36),  // gold
+    qRgb(222, 178, 80),  // gold, lit
+}};
+
+} // namespace
+
+std::span<const Picture> pictures() { return model().pictures; }
+
+const Picture *picture(int index)
+{
+    if (index < 0 || index >= kPictureCount)
+        return nullptr;
+    return &model().pictures[index];
+}
+
+void paintBand(QPainter &painter, int p, int band, const QColor &colour, BandFinish finish)
+{
+    const Picture *pic = picture(p);
+    if (!pic || band < 0 || band >= int(pic->bands.size()))
+        return;
+    const auto [x0, x1] = shadingSpan(p);
+    painter.save();
+    painter.fillRect(pic->bands[band].rect, shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish)));
+    painter.restore();
+}
+
+QImage render(int p)
+{
+    const Picture *pic = picture(p);
+    if (!pic)
+        return {};
+    QImage image(pic->size, QImage::Format_RGB32);
+    image.fill(kButtonFace);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (pic->component == Component::Resistor)
+        drawResistor(painter, p);
+    else
+        drawCapacitor(painter, p);
+    for (int b = 0; b < int(pic->bands.size()); ++b)
+        paintBand(painter, p, b, QColor(pic->bands[b].stored.colour), pic->bands[b].stored.finish);
+    drawLeaders(painter, *pic);
+    return image;
+}
+
+QImage renderIcon()
+{
+    // Pixel art rather than a reduced painting: every pixel is decided in the
+    // resistor's own coordinates (u along the axis, v across it), so the
+    // 45-degree edges and bands come out as clean steps in 16 colours.
+    // Palette indices, in the order of kIconPalette.
+    enum Ink : uint {
+        Clear, Outline, BodyShadow, Body, BodyLit, BodyHighlight, WireShadow, Wire,
+        Yellow, YellowShadow, Violet, VioletShadow, Red, RedShadow, Gold, GoldLit,
+    };
+    struct BandInk {
+        qreal from, to; // along the axis
+        uint light, dark;
+        bool metallic;  // a narrow highlight instead of a lit half
+    };
+    constexpr std::array<BandInk, 4> kBands{{
+        {-8.5, -5.5, Yellow, YellowShadow, false},
+        {-3.5, -0.5, Violet, VioletShadow, false},
+        {1.5, 4.5, Red, RedShadow, false},
+        {7.0, 9.5, GoldLit, Gold, true},
+    }};
+    constexpr qreal kLength = 12.5, kCapLength = 4.5, kCapHalf = 6.5, kWaistHalf = 5.5, kRadius = 3.0;
+    constexpr qreal kWireHalf = 1.1;
+
+    auto inside = [&](qreal u, qreal v, qreal grow) {
+        const qreal au = std::abs(u), av = std::abs(v);
+        const qreal half = (au > kLength - kCapLength ? kCapHalf : kWaistHalf) + grow;
+        const qreal len = kLength + grow, r = kRadius + grow;
+        if (au > len || av > half)
+            return false;
+        if (au > len - r && av > half - r) {
+            const qreal du = au - (len - r), dv = av - (half - r);
+            return du * du + dv * dv <= r * r;
+        }
+        return true;
+    };
+
+    QImage icon(kIconSize, kIconSize, QImage::Format_Indexed8);
+    icon.setColorTable(QList<QRgb>(kIconPalette.begin(), kIconPalette.end()));
+    const qreal c = kIconSize / 2.0, k = std::sqrt(0.5);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            const qreal dx = x + 0.5 - c, dy = y + 0.5 - c;
+            const qreal u = (dx - dy) * k, v = (dx + dy) * k; // v < 0: the lit side
+            uint ink = Clear;
+            if (inside(u, v, 0.0)) {
+                const qreal half = std::abs(u) > kLength - kCapLength ? kCapHalf : kWaistHalf;
+                const qreal t = (v + half) / (2 * half);
+                ink = t < 0.12 ? Body : t < 0.42 ? BodyHighlight : t < 0.62 ? BodyLit : t < 0.82 ? Body : BodyShadow;
+                for (const BandInk &band : kBands)
+                    if (u >= band.from && u < band.to)
+                        ink = (band.metallic ? t > 0.15 && t < 0.45 : t < 0.62) ? band.light : band.dark;
+            } else if (inside(u, v, 1.0)) {
+                ink = Outline;
+            } else if (std::abs(v) <= kWireHalf) {
+                ink = v < 0 ? Wire : WireShadow;
+            }
+            icon.setPixel(x, y, ink);
+        }
+    return icon;
+}
+
+} // namespace telvino::artwork
