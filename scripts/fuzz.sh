@@ -19,9 +19,9 @@ esac
 
 build=build/fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "$(nproc)" --target fuzzers
 
-mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -executable -name 'fuzz_*' | sort)
+mapfile -t targets <"$build/fuzz/fuzzers.txt"
 if ((${#targets[@]} == 0)); then
     echo "no fuzz targets were built" >&2
     exit 1
