@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool x11-utils imagemagick
     fonts-wine fonts-liberation
-    appstream dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()
