@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window costs before it can be shown: decoding the five embedded
+// pictures, and building the whole TForm1, which decodes them as part of it.
+// The first TForm1 of a process also pays one-off costs (the design font,
+// the style, the font database); that one is timed separately and shown in
+// the header as first_form_ms.
+//   build-dir/bench/window_bench --benchmark_repetitions=5
+#include "Unit1.h"
+#include "pictures/Pictures.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int PictureCount = 5;
+
+void BM_DecodeEmbeddedPictures(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (int index = 0; index < PictureCount; ++index) {
+            QImage image = telvino::pictures::embeddedPicture(index);
+            if (image.isNull())
+                state.SkipWithError("an embedded picture did not decode");
+            benchmark::DoNotOptimize(image.constBits());
+        }
+}
+BENCHMARK(BM_DecodeEmbeddedPictures)->Unit(benchmark::kMillisecond);
+
+// Construction only; tearing the window down again is not timed.
+void BM_ConstructForm(benchmark::State& state)
+{
+    std::optional<TForm1> form;
+    for (auto _ : state) {
+        form.emplace();
+        benchmark::DoNotOptimize(&*form);
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConstructForm)->Unit(benchmark::kMillisecond);
+
+// Construction plus what the first show adds before anything is on screen:
+// polishing every control, the reset of all pages and one full paint.
+void BM_ConstructAndPaintForm(benchmark::State& state)
+{
+    std::optional<TForm1> form;
+    for (auto _ : state) {
+        form.emplace();
+        form->PageControl1Change(nullptr);
+        QPixmap pixmap = form->grab();
+        benchmark::DoNotOptimize(pixmap.cacheKey());
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ConstructAndPaintForm)->Unit(benchmark::kMillisecond);
+
+double firstFormMs()
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
+        TForm1 form;
+        benchmark::DoNotOptimize(&form);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // No display is needed to build and paint the window.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::AddCustomContext("first_form_ms", std::to_string(firstFormMs()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

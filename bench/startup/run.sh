@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Start-up time and peak memory of the installed telvino against a minimal
+# Qt Widgets window of the same size, in one Xvfb of its own.
+#
+#   bench/startup/run.sh [BUILD_DIR [RUNS]]      (defaults: build/release, 21)
+#
+# Builds the build directory, installs it into a temporary prefix and
+# alternates the programs RUNS times each (at least 15), after one discarded
+# warm-up run of each: telvino, the minimal window, and the minimal window
+# with one line of text (a reference only: the first text a program lays out
+# loads the font configuration, which the empty window never does). Every run is timed from fork() to the
+# MapNotify of the program's window, then the window is closed as by its
+# close button and the program's peak RSS is read from wait4().
+# Set TELVINO=/path/to/telvino to time another binary (an installed
+# package, say) instead of installing the build.
+#
+# Prints every run, the medians, and the ratios telvino / minimal; exits 1
+# when a ratio is above its target (1.15 for both). The CPU time each
+# program had used when its window was mapped is shown too: it shifts less
+# than the wall time when other work shares the machine.
+set -euo pipefail
+
+build_dir=${1:-build/release}
+runs=${2:-21}
+readonly target=1.15
+((runs >= 15)) || { echo "run.sh: at least 15 runs each, not $runs" >&2; exit 2; }
+
+cmake --build "$build_dir" -j2 >/dev/null
+waitmap=$build_dir/bench/startup/startup_waitmap
+minimal=$build_dir/bench/startup/startup_minimal
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-startup.XXXXXX")
+xvfb_pid=
+cleanup() {
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ -z ${TELVINO:-} ]]; then
+    cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
+    TELVINO=$work/prefix/bin/telvino
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; exit 1; }
+    sleep 0.05
+done
+[[ -s $work/display ]] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+
+# Both programs see the same environment: the X server, a plain UTF-8
+# locale, no scaling and a private runtime directory.
+mkdir -m 700 "$work/runtime"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+    QT_ENABLE_HIGHDPI_SCALING LANGUAGE
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR=$work/runtime
+
+measure() { # name title program [argument]
+    local line
+    line=$("$waitmap" "$2" "${@:3}" 2>>"$work/$1.err") ||
+        { cat "$work/$1.err" >&2; echo "run.sh: $1 failed" >&2; exit 1; }
+    echo "$line" >>"$work/$1.runs"
+    echo "$1 $line"
+}
+
+measure warmup Telvino "$TELVINO" >/dev/null
+measure warmup "Startup minimal" "$minimal" >/dev/null
+for ((i = 0; i < runs; i++)); do
+    measure telvino Telvino "$TELVINO"
+    measure minimal "Startup minimal" "$minimal"
+    measure text "Startup minimal" "$minimal" --text
+done
+
+median() { # file field
+    sed -n "s/.*$2=\([0-9.]*\).*/\1/p" "$1" | sort -g |
+        awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+t_ours=$(median "$work/telvino.runs" map_ms)
+t_min=$(median "$work/minimal.runs" map_ms)
+c_ours=$(median "$work/telvino.runs" cpu_ms)
+c_min=$(median "$work/minimal.runs" cpu_ms)
+m_ours=$(median "$work/telvino.runs" maxrss_kb)
+m_min=$(median "$work/minimal.runs" maxrss_kb)
+t_text=$(median "$work/text.runs" map_ms)
+m_text=$(median "$work/text.runs" maxrss_kb)
+
+echo
+echo "display $DISPLAY, $runs runs each, telvino: $TELVINO"
+awk -v to="$t_ours" -v tm="$t_min" -v co="$c_ours" -v cm="$c_min" -v mo="$m_ours" -v mm="$m_min" \
+    -v tt="$t_text" -v mt="$m_text" -v target="$target" '
+BEGIN {
+    tr = to / tm; cr = co / cm; mr = mo / mm
+    printf "median time to map:      telvino %7.1f ms  minimal %7.1f ms  ratio %.3f (target <= %.2f) %s\n",
+        to, tm, tr, target, tr <= target ? "ok" : "MISSED"
+    printf "median CPU time to map:  telvino %7.1f ms  minimal %7.1f ms  ratio %.3f (for reference)\n",
+        co, cm, cr
+    printf "median peak RSS:         telvino %7d kB  minimal %7d kB  ratio %.3f (target <= %.2f) %s\n",
+        mo, mm, mr, target, mr <= target ? "ok" : "MISSED"
+    printf "for reference, the minimal window with one line of text: %.1f ms, %d kB; telvino / it: time %.3f, memory %.3f\n",
+        tt, mt, to / tt, mo / mt
+    exit (tr <= target && mr <= target) ? 0 : 1
+}'
