@@ -24,42 +24,42 @@ namespace {
 
 constexpr std::size_t SelectionsPerPage = 64;
 
-// Random complete selections of a page, as a user could make them: every
-// band on one of its colours, none on the blank entry.
-std::vector<SelectionView> selections(std::int32_t pageIndex)
+// A typical selection of each page, every band on a colour; the value goes
+// through the unit scaling and every number has a fractional part or not
+// as real parts do.
+const std::vector<int>& typicalSelection(std::int32_t pageIndex)
 {
-    const PageLayout& page = *findPage(pageIndex);
-    std::mt19937 random(1234 + static_cast<unsigned>(pageIndex));
-    std::vector<SelectionView> views(SelectionsPerPage);
-    for (auto& view : views) {
-        std::vector<int> indices;
-        for (const auto& band : page.bands) {
-            std::uniform_int_distribution<int> pick(1, static_cast<int>(itemCount(band.role)) - 1);
-            indices.push_back(pick(random));
-        }
-        view.selectIndices(pageIndex, indices);
-    }
-    return views;
+    static const std::vector<int> selections[PageCount] = {
+        {5, 8, 3, 7},          // Sarı Mor Kırmızı Altın: 4.7K, 5 %
+        {4, 4, 1, 2, 7},       // Turuncu Turuncu Siyah Kahverengi Altın: 3.3K, 5 %
+        {2, 1, 4, 2},          // Kahverengi Siyah Turuncu Kırmızı: 10nF, 250 V
+        {5, 8, 4, 4, 4},       // Sarı Mor Turuncu Yeşil Mavi: 47nF, 630 V, 5 %
+        {2, 1, 4, 5, 3, 3},    // ... Beyaz Sarı Kırmızı: 10nF, 400 V, 10 %, 2
+    };
+    return selections[pageIndex];
 }
 
-// Decode, value, scaling and every result text of the page, as the button does.
+// Decode, value, scaling and every result text of the page, as the button
+// does on a window whose drop-downs are already set.
 void BM_Calculate(benchmark::State& bench)
 {
     const auto pageIndex = static_cast<std::int32_t>(bench.range(0));
-    auto views = selections(pageIndex);
+    SelectionView view;
+    view.selectIndices(pageIndex, typicalSelection(pageIndex));
     CalcState state;
-    std::size_t next = 0;
+    CalcState check;
+    if (calculate(view, check, ",") != CalcOutcome::Calculated)
+        bench.SkipWithError("the typical selection is incomplete");
     for (auto _ : bench) {
-        SelectionView& view = views[next++ % views.size()];
         benchmark::DoNotOptimize(calculate(view, state, ","));
         benchmark::DoNotOptimize(view.captions.data());
     }
-    bench.SetLabel(std::string(findPage(pageIndex)->tabCaption));
+    bench.SetLabel(std::string(findPage(pageIndex)->tabCaption) + ": " + view.captions[0]);
 }
 BENCHMARK(BM_Calculate)->DenseRange(0, PageCount - 1);
 
-// The same, including turning the chosen entries into the view's texts, as
-// the command line does before it calculates.
+// Random complete selections (none on the blank entry), each turned into
+// the view's texts before the calculation, as the command line does.
 void BM_SelectAndCalculate(benchmark::State& bench)
 {
     const auto pageIndex = static_cast<std::int32_t>(bench.range(0));
