@@ -66,14 +66,14 @@ struct Request {
 
 enum class OptionId { Help, Version, List, DecimalSeparator };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view longName;
     std::string_view shortName;
     OptionId id;
     bool takesValue;
 };
 
-constexpr OptionSpec Options[] = {
+constexpr OptionInfo Options[] = {
     {"--help", "-h", OptionId::Help, false},
     {"--version", "", OptionId::Version, false},
     {"--list", "", OptionId::List, true},
@@ -278,23 +278,23 @@ std::optional<Failure> parse(std::span<const std::string_view> args, Request& re
 
         const auto equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
-        const auto spec = std::find_if(std::begin(Options), std::end(Options), [&](const OptionSpec& o) {
+        const auto option = std::find_if(std::begin(Options), std::end(Options), [&](const OptionInfo& o) {
             return name == o.longName || (!o.shortName.empty() && name == o.shortName);
         });
-        if (spec == std::end(Options) || (!spec->takesValue && equals != std::string_view::npos))
+        if (option == std::end(Options) || (!option->takesValue && equals != std::string_view::npos))
             return Failure{.problem = Problem::UnknownOption, .argument = i + 1, .text = arg};
 
         std::optional<Positional> value;
         if (equals != std::string_view::npos) {
             value = Positional{i + 1, arg.substr(equals + 1)};
-        } else if (spec->takesValue) {
+        } else if (option->takesValue) {
             if (i + 1 >= args.size())
-                return Failure{.problem = Problem::MissingValue, .argument = i + 1, .text = spec->longName};
+                return Failure{.problem = Problem::MissingValue, .argument = i + 1, .text = option->longName};
             ++i;
             value = Positional{i + 1, args[i]};
         }
 
-        switch (spec->id) {
+        switch (option->id) {
         case OptionId::Help:
             request.action = Action::Help;
             return std::nullopt;
@@ -303,13 +303,13 @@ std::optional<Failure> parse(std::span<const std::string_view> args, Request& re
             return std::nullopt;
         case OptionId::List:
             if (request.listPage)
-                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = spec->longName};
+                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = option->longName};
             request.listPage = value;
             request.action = Action::List;
             break;
         case OptionId::DecimalSeparator: {
             if (request.separator)
-                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = spec->longName};
+                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = option->longName};
             const std::string_view sep = value->text;
             if (sep.empty())
                 return Failure{.problem = Problem::SeparatorEmpty, .argument = value->argument};
