@@ -12,7 +12,7 @@ void ResetCalcState(CalcState& state)
     state.Tolerance = 0.0;
     state.Voltage = 0.0;
     state.Value = 0.0;
-    state.UnitSuffix = " ";
+    state.UnitSuffix.assign(1, ' '); // one space; assigning " " trips a false -Wrestrict in GCC 12
 }
 
 bool operator==(const CalcState& a, const CalcState& b)

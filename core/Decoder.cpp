@@ -55,7 +55,10 @@ void scaleToUnit(CalcState& state, ComponentKind kind)
 std::string resultText(const CalcState& state, Result result, ComponentKind kind,
                        std::string_view separator)
 {
-    std::string text(resultCaption(result, kind));
+    const std::string_view caption = resultCaption(result, kind);
+    std::string text;
+    text.reserve(caption.size() + 32); // room for any number and suffix: one allocation
+    text += caption;
     switch (result) {
     case Result::Value:
         appendNumber(text, state.Value, separator);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -80,9 +81,16 @@ public:
         watchdog.setSingleShot(true);
         watchdog.setInterval(5000);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
-            while (QWidget* modal = QApplication::activeModalWidget()) {
+            // Bounded: a dialog that ignores close() is hidden instead.
+            for (int i = 0; i < 10; ++i) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    break;
                 ++m_stuck;
-                modal->close();
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->hide();
             }
         });
         poll.start();
