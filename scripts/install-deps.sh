@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev libjpeg62-turbo-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
     fonts-wine fonts-liberation
     appstream desktop-file-utils dpkg-dev file
 )

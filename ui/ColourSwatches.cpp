@@ -66,6 +66,14 @@ QIcon swatchIcon(const DisplayColour& colour)
     return QIcon(pixmap);
 }
 
+const QIcon& SwatchCache::of(const DisplayColour& colour)
+{
+    QIcon& icon = m_icons[static_cast<std::size_t>(&colour - DisplayColours.data())];
+    if (icon.isNull())
+        icon = swatchIcon(colour);
+    return icon;
+}
+
 QString roleToolTip(BandRole role, std::string_view name, std::string_view separator)
 {
     const QString colourName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <array>
 #include <string_view>
 
 namespace telvino {
@@ -24,6 +25,16 @@ const DisplayColour* displayColour(std::string_view name);
 
 // A small square of the colour with a thin outline, for a drop-down entry.
 QIcon swatchIcon(const DisplayColour& colour);
+
+// One swatch per colour, drawn the first time it is asked for: the window's
+// two hundred list entries share twelve icons.
+class SwatchCache {
+public:
+    const QIcon& of(const DisplayColour& colour);
+
+private:
+    std::array<QIcon, 12> m_icons;
+};
 
 // "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V": what the colour stands for
 // in a band of this role, numbers written with `decimalSeparator`.

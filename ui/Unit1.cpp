@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -174,6 +175,30 @@ public:
     }
 };
 
+constexpr QSize SwatchSize(12, 12);
+
+// A band's drop-down list. Setting the icon size up front would make Qt build
+// every list's popup while the window is made; the size is given to the
+// painting here and to the popup when it first opens instead.
+class BandCombo final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (iconSize() != SwatchSize)
+            setIconSize(SwatchSize);
+        QComboBox::showPopup();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override
+    {
+        QComboBox::initStyleOption(option);
+        option->iconSize = SwatchSize;
+    }
+};
+
 // Double-clicks inside the page control go nowhere, as on any other
 // control: only the window's own free area and the pictures open About.
 class PageControl final : public QTabWidget {
@@ -256,8 +281,9 @@ TForm1::TForm1(QWidget* parent)
     tabStyle->setParent(PageControl1);
     PageControl1->tabBar()->setStyle(tabStyle);
 
+    telvino::SwatchCache swatches;
     for (std::size_t index = 0; index < telvino::PageCount; ++index)
-        buildPage(index);
+        buildPage(index, swatches);
     buildButtons();
     buildTabOrder();
     readDecimalSeparator();
@@ -274,7 +300,7 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::buildPage(std::size_t index)
+void TForm1::buildPage(std::size_t index, telvino::SwatchCache& swatches)
 {
     const telvino::PageLayout& layout = PageLayouts[index];
     const PageWidgets& row = PageRows[index];
@@ -299,16 +325,14 @@ void TForm1::buildPage(std::size_t index)
                                   QStringLiteral("%1. Renk :").arg(band + 1), BandRows[band].label);
         this->*bandLabel->first = label;
 
-        auto* combo = new QComboBox(sheet);
+        auto* combo = new BandCombo(sheet);
         combo->setObjectName(fromUtf8(bandLayout.comboName));
-        combo->setEditable(false);
         combo->setGeometry(QRect(BandRows[band].combo, ComboSize));
-        combo->setIconSize(QSize(12, 12));
         combo->setMaxVisibleItems(11);
         for (std::size_t item = 0; item < telvino::itemCount(bandLayout.role); ++item) {
             const auto text = *telvino::itemText(bandLayout.role, layout.kind, item);
             if (const telvino::DisplayColour* colour = telvino::displayColour(text))
-                combo->addItem(telvino::swatchIcon(*colour), fromUtf8(text));
+                combo->addItem(swatches.of(*colour), fromUtf8(text));
             else
                 combo->addItem(fromUtf8(text));
         }

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace telvino {
 class PictureBox;
+class SwatchCache;
 }
 
 // The main window. Every control is a public member under its designer name
@@ -154,7 +155,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void buildPage(std::size_t index);
+    void buildPage(std::size_t index, telvino::SwatchCache& swatches);
     void buildButtons();
     void buildTabOrder();
     void readDecimalSeparator();

@@ -18,6 +18,8 @@ struct LookupCase {
     std::optional<double> expected;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+
 std::optional<double> lookup(BandRole role, std::string_view text)
 {
     if (role == BandRole::Digit) {

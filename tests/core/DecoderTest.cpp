@@ -40,6 +40,9 @@ struct CalcCase {
     std::vector<std::string> expected; // result texts in write order, "." separator
 };
 
+// Keeps the test names readable: the row's name instead of its bytes.
+void PrintTo(const CalcCase& c, std::ostream* out) { *out << c.name; }
+
 class CalculationTest : public testing::TestWithParam<CalcCase> {};
 
 TEST_P(CalculationTest, writes_result_texts_in_layout_order)
@@ -156,6 +159,11 @@ struct BlankCase {
     std::int32_t page;
     std::size_t blankBand;
 };
+
+void PrintTo(const BlankCase& c, std::ostream* out)
+{
+    *out << "page " << c.page << " band " << c.blankBand + 1;
+}
 
 class BlankBandTest : public testing::TestWithParam<BlankCase> {};
 

@@ -21,6 +21,8 @@ struct FormatCase {
     const char* comma;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.dot; }
+
 class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatNumberTest, general_format_with_the_given_separator)
