@@ -31,15 +31,6 @@ void PictureBox::setBandColour(int band, const DisplayColour* colour)
     compose();
 }
 
-void PictureBox::restoreStoredLook()
-{
-    if (std::all_of(m_bands.begin(), m_bands.end(), [](auto* c) { return c == nullptr; })
-        && m_shown.cacheKey() == m_stored.cacheKey())
-        return;
-    m_bands.fill(nullptr);
-    compose();
-}
-
 void PictureBox::compose()
 {
     m_shown = m_stored; // shares the data until a band is painted

@@ -25,7 +25,6 @@ public:
     // Paints band `band` in `colour` over the stored drawing; nullptr shows
     // the band as the stored drawing has it.
     void setBandColour(int band, const DisplayColour* colour);
-    void restoreStoredLook();
 
     // What the box shows now, at picture resolution.
     const QImage& shownImage() const { return m_shown; }
