@@ -111,13 +111,10 @@ std::string joined(std::span<const std::string_view> names)
 
 std::string roleList(const PageLayout& page)
 {
-    std::string text;
-    for (std::size_t i = 0; i < page.bands.size(); ++i) {
-        if (i > 0)
-            text += ", ";
-        text += roleName(page, page.bands[i]);
-    }
-    return text;
+    std::array<std::string_view, MaxBands> roles{};
+    for (std::size_t i = 0; i < page.bands.size(); ++i)
+        roles[i] = roleName(page, page.bands[i]);
+    return joined(std::span(roles).first(page.bands.size()));
 }
 
 std::string pageNumber(const PageLayout& page)
