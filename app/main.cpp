@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit1.h"
+#include "pictures/Pictures.h"
 
 #include <QApplication>
+
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -25,6 +30,37 @@ bool displayAvailable()
     return !platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland");
 }
 
+// What the window needs that does not need the application object: the
+// system's font configuration (about ten milliseconds of reading and parsing,
+// which the first text laid out would otherwise wait for) and the decoded
+// pictures. A second core does it while Qt connects to the display; without
+// a thread it all simply happens later, on first use.
+class EarlyWork {
+public:
+    EarlyWork()
+    {
+        try {
+            m_thread = std::thread([] {
+                FcInit();
+                telvino::pictures::decodeEmbeddedPictures();
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    EarlyWork(const EarlyWork&) = delete;
+    EarlyWork& operator=(const EarlyWork&) = delete;
+    ~EarlyWork() { finish(); }
+
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -37,6 +73,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    EarlyWork early;
+
     // The program takes no arguments; Qt is not given any to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
@@ -44,6 +82,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Telvino"));
     QApplication::setDesktopFileName(QStringLiteral("org.telvino.Telvino"));
 
+    // Qt reads the font configuration only if nobody has yet; waiting here
+    // keeps it from reading it a second time.
+    early.finish();
     TForm1 window;
     Form1 = &window;
     window.show();

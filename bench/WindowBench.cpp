@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window costs before it can be shown: decoding the five embedded
-// pictures, and building the whole TForm1, which decodes them as part of it.
+// pictures, and building the whole TForm1. The program decodes the pictures
+// once per process, so after the first form the construction figures leave
+// the decoding out; the two together are the cost of a window.
 // The first TForm1 of a process also pays one-off costs (the design font,
 // the style, the font database); that one is timed separately and shown in
 // the header as first_form_ms.
@@ -27,7 +29,8 @@ void BM_DecodeEmbeddedPictures(benchmark::State& state)
 {
     for (auto _ : state)
         for (int index = 0; index < PictureCount; ++index) {
-            QImage image = telvino::pictures::embeddedPicture(index);
+            QImage image = telvino::pictures::decodeOrWarn(telvino::pictures::embeddedJpeg(index),
+                                                           QStringLiteral("Image%1").arg(index + 1));
             if (image.isNull())
                 state.SkipWithError("an embedded picture did not decode");
             benchmark::DoNotOptimize(image.constBits());

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/Artwork.h"
+#include "pictures/Pictures.h"
 
 #include "PictureTestSupport.h"
 
 #include <QImageReader>
 #include <QSet>
+
+#include <algorithm>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -15,8 +19,6 @@ namespace {
 
 const std::string kDir = TELVINO_PICTURES_DIR;
 
-unsigned le16(const Bytes &b, std::size_t at) { return unsigned(b.at(at)) | unsigned(b.at(at + 1)) << 8; }
-unsigned le32(const Bytes &b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
 
 QImage committedPng()
 {
@@ -56,43 +58,67 @@ TEST(Icon, committed_png_is_the_current_drawing)
         << "redraw with telvino-draw-pictures";
 }
 
-// Reads the ICO container by hand: a 4-bit colour bitmap plus AND mask must
-// give back the PNG's pixels exactly.
-TEST(Icon, committed_ico_holds_the_same_sixteen_colour_image)
+TEST(Icon, committed_ico_is_embedded_and_reads_back_as_the_png)
 {
     const Bytes ico = readFile(kDir + "/telvino.ico");
-    ASSERT_GE(ico.size(), 22u);
-    EXPECT_EQ(le16(ico, 0), 0u);
-    EXPECT_EQ(le16(ico, 2), 1u) << "type icon";
-    ASSERT_EQ(le16(ico, 4), 1u) << "one image";
-    EXPECT_EQ(ico[6], 32);
-    EXPECT_EQ(ico[7], 32);
-    EXPECT_EQ(ico[8], 16) << "colour count";
-    EXPECT_EQ(le16(ico, 10), 1u) << "planes";
-    EXPECT_EQ(le16(ico, 12), 4u) << "bits per pixel";
-    const std::size_t size = le32(ico, 14), offset = le32(ico, 18);
-    ASSERT_EQ(offset + size, ico.size());
+    EXPECT_EQ(toBytes(pictures::iconFile()), ico);
+    const QImage read = pictures::decodeIcon(ico);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read, committedPng());
+    EXPECT_EQ(pictures::applicationIcon(), read);
+}
 
-    const std::size_t bmp = offset;
-    ASSERT_EQ(le32(ico, bmp), 40u);
-    EXPECT_EQ(le32(ico, bmp + 4), 32u);
-    EXPECT_EQ(le32(ico, bmp + 8), 64u) << "colour rows and mask rows";
-    EXPECT_EQ(le16(ico, bmp + 14), 4u);
-    EXPECT_EQ(le32(ico, bmp + 16), 0u) << "uncompressed";
-    const std::size_t palette = bmp + 40, pixels = palette + 16 * 4, mask = pixels + 16 * 32;
-    ASSERT_EQ(mask + 4 * 32, ico.size());
+// Every field the reader relies on, changed to something it must refuse.
+struct IconDamage {
+    const char *name;
+    std::size_t at;
+    std::vector<unsigned char> bytes;
+};
 
-    const QImage png = committedPng();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const std::size_t row = std::size_t(31 - y); // bottom-up
-            const unsigned byte = ico[pixels + row * 16 + std::size_t(x / 2)];
-            const unsigned index = x % 2 ? byte & 0x0F : byte >> 4;
-            const bool transparent = ico[mask + row * 4 + std::size_t(x / 8)] & (0x80 >> (x % 8));
-            const std::size_t entry = palette + index * 4;
-            const QRgb colour = transparent ? qRgba(0, 0, 0, 0) : qRgb(ico[entry + 2], ico[entry + 1], ico[entry]);
-            ASSERT_EQ(colour, png.pixel(x, y)) << x << "," << y;
-        }
+constexpr std::size_t kInfo = 22; // where the committed file's bitmap starts
+
+const IconDamage iconDamage[] = {
+    {"reserved_word_set", 0, {1}},
+    {"cursor_not_icon", 2, {2}},
+    {"no_images", 4, {0, 0}},
+    {"width_16", 6, {16}},
+    {"height_256", 7, {0}},
+    {"eight_bits_in_entry", 12, {8}},
+    {"size_too_small", 14, {40, 0, 0, 0}},
+    {"size_past_the_end", 14, {0xFF, 0xFF, 0, 0}},
+    {"offset_past_the_end", 18, {0xFF, 0xFF, 0, 0}},
+    {"offset_wraps_around", 18, {0xFF, 0xFF, 0xFF, 0xFF}},
+    {"core_header", kInfo, {12}},
+    {"bitmap_width_16", kInfo + 4, {16}},
+    {"bitmap_height_without_mask", kInfo + 8, {32}},
+    {"two_planes", kInfo + 12, {2}},
+    {"eight_bits_in_bitmap", kInfo + 14, {8}},
+    {"rle4_compressed", kInfo + 16, {2}},
+    {"two_colours_used", kInfo + 32, {2}},
+};
+
+class IconDamageTest : public ::testing::TestWithParam<IconDamage> {};
+
+TEST_P(IconDamageTest, is_refused)
+{
+    Bytes ico = readFile(kDir + "/telvino.ico");
+    ASSERT_TRUE(!pictures::decodeIcon(ico).isNull());
+    const IconDamage &damage = GetParam();
+    std::copy(damage.bytes.begin(), damage.bytes.end(), ico.begin() + std::ptrdiff_t(damage.at));
+    EXPECT_TRUE(pictures::decodeIcon(ico).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Icon, IconDamageTest, ::testing::ValuesIn(iconDamage),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Icon, every_truncation_is_refused_and_trailing_bytes_are_ignored)
+{
+    const Bytes ico = readFile(kDir + "/telvino.ico");
+    for (std::size_t length = 0; length < ico.size(); ++length)
+        ASSERT_TRUE(pictures::decodeIcon(std::span(ico).first(length)).isNull()) << length;
+    Bytes longer = ico;
+    longer.resize(ico.size() + 100, 0xAB);
+    EXPECT_EQ(pictures::decodeIcon(longer), committedPng());
 }
 
 TEST(Icon, qt_reads_the_committed_ico)

@@ -59,7 +59,8 @@ const DamageCase damageCases[] = {
     {"start_marker_only", [] { return Bytes{0xFF, 0xD8}; }, JpegError::Truncated},
     {"text", [] { return Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}; },
      JpegError::NotJpeg},
-    {"png_stream", [] { return toBytes(pictures::iconPng()); }, JpegError::NotJpeg},
+    {"png_stream", [] { return readFile(TELVINO_PICTURES_DIR "/telvino.png"); }, JpegError::NotJpeg},
+    {"ico_stream", [] { return toBytes(pictures::iconFile()); }, JpegError::NotJpeg},
     {"start_marker_flipped", [] { return patched(baseline(), 1, {0xD9}); }, JpegError::NotJpeg},
 
     {"baseline_cut_after_10_bytes", [] { return cut(baseline(), 10); }, JpegError::Truncated},
