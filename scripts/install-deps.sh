@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkgconf
-    qt6-base-dev libgl-dev libjpeg62-turbo-dev
+    qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
