@@ -107,7 +107,7 @@ if [[ -w /dev/full ]]; then
     [[ $status == 1 ]] || fail "full_disk: exit status $status, expected 1"
 fi
 
-page=$prefix/share/man/man1/telvino-cli.1
+page=$prefix/share/man/man1/telvino-cli.1.gz
 if [[ ! -f $page ]]; then
     fail "manual page not installed"
 elif command -v man >/dev/null; then
