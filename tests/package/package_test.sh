@@ -153,6 +153,31 @@ check_metadata() {
         note "desktop-file-validate not installed (Debian package desktop-file-utils); desktop entry not validated"
     fi
 
+    # The changelog names this version, and both manual pages render
+    # without a warning.
+    if command -v dpkg-parsechangelog >/dev/null; then
+        validated=1
+        local logged
+        logged=$(zcat "$prefix/share/doc/telvino/changelog.gz" >"$work/changelog" &&
+            dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) ||
+            fail "changelog does not parse: $logged"
+        [[ $logged == "$version" ]] || fail "changelog is for version '$logged', not $version"
+    else
+        note "dpkg-parsechangelog not installed (Debian package dpkg-dev); changelog not checked"
+    fi
+    if command -v man >/dev/null; then
+        validated=1
+        local page
+        for page in "$prefix"/share/man/man1/*.1.gz; do
+            if ! MANWIDTH=80 man --warnings -l "$page" >"$work/man" 2>"$work/man.err" || [[ -s $work/man.err ]]; then
+                fail "${page#"$prefix"/} renders with warnings"
+                cat "$work/man.err"
+            fi
+        done
+    else
+        note "man not installed; manual pages not rendered"
+    fi
+
     ((validated)) || exit 77
     finish
 }
