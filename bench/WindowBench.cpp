@@ -8,6 +8,7 @@
 // the header as first_form_ms.
 //   build-dir/bench/window_bench --benchmark_repetitions=5
 #include "Unit1.h"
+#include "pictures/Artwork.h"
 #include "pictures/Pictures.h"
 
 #include <QApplication>
@@ -23,14 +24,12 @@
 
 namespace {
 
-constexpr int PictureCount = 5;
-
 void BM_DecodeEmbeddedPictures(benchmark::State& state)
 {
     for (auto _ : state)
-        for (int index = 0; index < PictureCount; ++index) {
+        for (int index = 0; index < telvino::artwork::kPictureCount; ++index) {
             QImage image = telvino::pictures::decodeOrWarn(telvino::pictures::embeddedJpeg(index),
-                                                           QStringLiteral("Image%1").arg(index + 1));
+                                                           QString::fromLatin1(telvino::artwork::picture(index)->name));
             if (image.isNull())
                 state.SkipWithError("an embedded picture did not decode");
             benchmark::DoNotOptimize(image.constBits());

@@ -75,7 +75,7 @@ struct IconDamage {
     std::vector<unsigned char> bytes;
 };
 
-constexpr std::size_t kInfo = 22; // where the committed file's bitmap starts
+constexpr std::size_t kInfo = artwork::ico::kDirectoryBytes; // where the bitmap starts
 
 const IconDamage iconDamage[] = {
     {"reserved_word_set", 0, {1}},

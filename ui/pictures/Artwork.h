@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
 #include <span>
 
 class QPainter;
@@ -72,5 +73,18 @@ inline constexpr int kIconColours = 16;
 // The application icon: kIconSize square, Format_Indexed8 with a colour table
 // of exactly kIconColours entries; entry 0 is fully transparent.
 QImage renderIcon();
+
+// The layout of the committed icon file, which the drawing program writes and
+// the program reads: the directory with its one entry, then that entry's
+// BITMAPINFOHEADER, the palette, the 4-bit colour rows and the 1-bit AND mask
+// rows (both bottom-up, each row padded to four bytes).
+namespace ico {
+inline constexpr std::size_t kDirectoryBytes = 6 + 16;
+inline constexpr std::size_t kInfoBytes = 40;
+inline constexpr std::size_t kPaletteBytes = kIconColours * 4;
+inline constexpr std::size_t kColourStride = (kIconSize * 4 + 31) / 32 * 4;
+inline constexpr std::size_t kMaskStride = (kIconSize + 31) / 32 * 4;
+inline constexpr std::size_t kImageBytes = kInfoBytes + kPaletteBytes + (kColourStride + kMaskStride) * kIconSize;
+} // namespace ico
 
 } // namespace telvino::artwork

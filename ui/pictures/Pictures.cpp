@@ -83,39 +83,34 @@ unsigned le32(std::span<const unsigned char> b, std::size_t at) { return le16(b,
 
 QImage decodeIcon(std::span<const unsigned char> ico)
 {
-    // ICONDIR and its first entry, then that entry's BITMAPINFOHEADER, the
-    // 16-colour palette, the 4-bit rows and the 1-bit AND mask, both bottom-up.
-    constexpr std::size_t DirBytes = 6 + 16, InfoBytes = 40, PaletteBytes = 16 * 4;
+    using namespace artwork::ico;
     constexpr int Side = artwork::kIconSize;
-    constexpr std::size_t XorStride = (Side * 4 + 31) / 32 * 4, AndStride = (Side + 31) / 32 * 4;
-    constexpr std::size_t ImageBytes = InfoBytes + PaletteBytes + (XorStride + AndStride) * Side;
-
-    if (ico.size() < DirBytes || le16(ico, 0) != 0 || le16(ico, 2) != 1 || le16(ico, 4) < 1)
+    if (ico.size() < kDirectoryBytes || le16(ico, 0) != 0 || le16(ico, 2) != 1 || le16(ico, 4) < 1)
         return {};
     if (ico[6] != Side || ico[7] != Side || le16(ico, 12) != 4)
         return {};
     const std::size_t size = le32(ico, 14), offset = le32(ico, 18);
-    if (size < ImageBytes || offset > ico.size() || ico.size() - offset < size)
+    if (size < kImageBytes || offset > ico.size() || ico.size() - offset < size)
         return {};
     const std::span<const unsigned char> bmp = ico.subspan(offset, size);
-    if (le32(bmp, 0) != InfoBytes || le32(bmp, 4) != unsigned(Side) || le32(bmp, 8) != unsigned(2 * Side)
+    if (le32(bmp, 0) != kInfoBytes || le32(bmp, 4) != unsigned(Side) || le32(bmp, 8) != unsigned(2 * Side)
         || le16(bmp, 12) != 1 || le16(bmp, 14) != 4 || le32(bmp, 16) != 0)
         return {};
     const unsigned coloursUsed = le32(bmp, 32);
-    if (coloursUsed != 0 && coloursUsed != 16)
+    if (coloursUsed != 0 && coloursUsed != unsigned(artwork::kIconColours))
         return {};
 
-    const auto palette = bmp.subspan(InfoBytes, PaletteBytes);
-    const auto colours = bmp.subspan(InfoBytes + PaletteBytes, XorStride * Side);
-    const auto mask = bmp.subspan(InfoBytes + PaletteBytes + XorStride * Side, AndStride * Side);
+    const auto palette = bmp.subspan(kInfoBytes, kPaletteBytes);
+    const auto colours = bmp.subspan(kInfoBytes + kPaletteBytes, kColourStride * Side);
+    const auto mask = bmp.subspan(kInfoBytes + kPaletteBytes + kColourStride * Side, kMaskStride * Side);
     QImage icon(Side, Side, QImage::Format_ARGB32);
     for (int y = 0; y < Side; ++y) {
         const std::size_t row = std::size_t(Side - 1 - y);
         auto *line = reinterpret_cast<QRgb *>(icon.scanLine(y));
         for (int x = 0; x < Side; ++x) {
-            const unsigned byte = colours[row * XorStride + std::size_t(x / 2)];
+            const unsigned byte = colours[row * kColourStride + std::size_t(x / 2)];
             const unsigned index = x % 2 ? byte & 0x0F : byte >> 4;
-            const bool transparent = mask[row * AndStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
+            const bool transparent = mask[row * kMaskStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
             const std::size_t entry = index * 4;
             line[x] = transparent ? qRgba(0, 0, 0, 0) : qRgb(palette[entry + 2], palette[entry + 1], palette[entry]);
         }

@@ -135,13 +135,14 @@ void put32(QByteArray &b, unsigned v)
 }
 
 // A classic 16-colour icon: one 4-bit BMP entry with its AND mask, which is
-// what a Windows resource compiler and every icon reader accept.
+// what a Windows resource compiler and every icon reader accept. The layout
+// is artwork::ico's, which the program reads back.
 QByteArray icoFile(const QImage &icon)
 {
-    const int w = icon.width(), h = icon.height();
-    const int xorStride = (w * 4 + 31) / 32 * 4;
-    const int andStride = (w + 31) / 32 * 4;
-    const unsigned imageBytes = unsigned(40 + 16 * 4 + (xorStride + andStride) * h);
+    using namespace telvino::artwork::ico;
+    const int w = telvino::artwork::kIconSize, h = w; // renderIcon()'s size
+    const int xorStride = int(kColourStride), andStride = int(kMaskStride);
+    const unsigned imageBytes = unsigned(kImageBytes);
 
     QByteArray b;
     put16(b, 0);      // reserved
@@ -154,9 +155,9 @@ QByteArray icoFile(const QImage &icon)
     put16(b, 1);        // planes
     put16(b, 4);        // bits per pixel
     put32(b, imageBytes);
-    put32(b, 6 + 16);   // offset of the bitmap
+    put32(b, unsigned(kDirectoryBytes)); // offset of the bitmap
 
-    put32(b, 40);       // BITMAPINFOHEADER
+    put32(b, unsigned(kInfoBytes)); // BITMAPINFOHEADER
     put32(b, unsigned(w));
     put32(b, unsigned(2 * h)); // colour bitmap and mask
     put16(b, 1);
