@@ -31,6 +31,9 @@ cmake --build "$build_dir" -j2 >/dev/null
 waitmap=$build_dir/bench/startup/startup_waitmap
 minimal=$build_dir/bench/startup/startup_minimal
 
+# shellcheck source=../../scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-startup.XXXXXX")
 xvfb_pid=
 cleanup() {
@@ -44,16 +47,7 @@ if [[ -z ${TELVINO:-} ]]; then
     TELVINO=$work/prefix/bin/telvino
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; exit 1; }
-    sleep 0.05
-done
-[[ -s $work/display ]] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+start_private_xvfb "$work" || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
 
 # Both programs see the same environment: the X server, a plain UTF-8
 # locale, no scaling and a private runtime directory.

@@ -31,6 +31,8 @@ xvfb_pid=
 app_pid=
 
 log() { printf '%s\n' "$*"; }
+# shellcheck source=../../scripts/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 cleanup() {
     if [[ -n $app_pid ]] && kill -0 "$app_pid" 2>/dev/null; then
@@ -112,16 +114,7 @@ no_display() {
 # --- the window under Xvfb --------------------------------------------------
 
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    display_ready() {
-        [[ -s $work/display ]] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log"; fail "Xvfb exited at start"; }
-        return 1
-    }
-    poll 10 display_ready || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+    start_private_xvfb "$work" || fail "Xvfb did not start"
     log "Xvfb on display $DISPLAY"
 }
 
