@@ -26,7 +26,8 @@ bool displayAvailable()
 {
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"))
         return true;
-    const std::string_view platform = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    const std::string_view platform
+        = isSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
     return !platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland");
 }
 
@@ -44,8 +45,7 @@ public:
                 FcInit();
                 telvino::pictures::decodeEmbeddedPictures();
             });
-        } catch (const std::system_error&) {
-        }
+        } catch (const std::system_error&) { }
     }
     EarlyWork(const EarlyWork&) = delete;
     EarlyWork& operator=(const EarlyWork&) = delete;
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
         std::fputs("telvino: no display to open the window on (DISPLAY is not set).\n"
                    "Start it from a desktop session, or under a virtual X server:\n"
                    "    xvfb-run telvino\n",
-                   stderr);
+            stderr);
         return 1;
     }
 

@@ -30,11 +30,11 @@ constexpr std::size_t SelectionsPerPage = 64;
 const std::vector<int>& typicalSelection(std::int32_t pageIndex)
 {
     static const std::vector<int> selections[PageCount] = {
-        {5, 8, 3, 7},          // Sarı Mor Kırmızı Altın: 4.7K, 5 %
-        {4, 4, 1, 2, 7},       // Turuncu Turuncu Siyah Kahverengi Altın: 3.3K, 5 %
-        {2, 1, 4, 2},          // Kahverengi Siyah Turuncu Kırmızı: 10nF, 250 V
-        {5, 8, 4, 4, 4},       // Sarı Mor Turuncu Yeşil Mavi: 47nF, 630 V, 5 %
-        {2, 1, 4, 5, 3, 3},    // ... Beyaz Sarı Kırmızı: 10nF, 400 V, 10 %, 2
+        {5, 8, 3, 7},       // Sarı Mor Kırmızı Altın: 4.7K, 5 %
+        {4, 4, 1, 2, 7},    // Turuncu Turuncu Siyah Kahverengi Altın: 3.3K, 5 %
+        {2, 1, 4, 2},       // Kahverengi Siyah Turuncu Kırmızı: 10nF, 250 V
+        {5, 8, 4, 4, 4},    // Sarı Mor Turuncu Yeşil Mavi: 47nF, 630 V, 5 %
+        {2, 1, 4, 5, 3, 3}, // ... Beyaz Sarı Kırmızı: 10nF, 400 V, 10 %, 2
     };
     return selections[pageIndex];
 }
@@ -124,7 +124,10 @@ const std::vector<double>& numberSet(std::int64_t which)
     return which == 0 ? window : random;
 }
 
-const char* setName(std::int64_t which) { return which == 0 ? "window values" : "random doubles"; }
+const char* setName(std::int64_t which)
+{
+    return which == 0 ? "window values" : "random doubles";
+}
 
 constexpr std::string_view Separator = ",";
 
@@ -147,7 +150,8 @@ void appendWithSnprintf(std::string& out, double value, std::string_view separat
 {
     char buffer[40];
     const int length = std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    const char* dot = static_cast<const char*>(std::memchr(buffer, '.', static_cast<std::size_t>(length)));
+    const char* dot
+        = static_cast<const char*>(std::memchr(buffer, '.', static_cast<std::size_t>(length)));
     if (!dot) {
         out.append(buffer, static_cast<std::size_t>(length));
         return;

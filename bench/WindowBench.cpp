@@ -29,7 +29,7 @@ void BM_DecodeEmbeddedPictures(benchmark::State& state)
     for (auto _ : state)
         for (int index = 0; index < telvino::artwork::kPictureCount; ++index) {
             QImage image = telvino::pictures::decodeOrWarn(telvino::pictures::embeddedJpeg(index),
-                                                           QString::fromLatin1(telvino::artwork::picture(index)->name));
+                QString::fromLatin1(telvino::artwork::picture(index)->name));
             if (image.isNull())
                 state.SkipWithError("an embedded picture did not decode");
             benchmark::DoNotOptimize(image.constBits());

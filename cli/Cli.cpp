@@ -43,11 +43,11 @@ enum class Problem {
 
 struct Failure {
     Problem problem;
-    std::size_t argument = 0;          // 1-based position on the command line
-    std::string_view text{};           // the argument, option or value at fault
+    std::size_t argument = 0; // 1-based position on the command line
+    std::string_view text{};  // the argument, option or value at fault
     const PageLayout* page = nullptr;
-    std::size_t band = 0;              // 0-based
-    std::size_t given = 0;             // number of colours given
+    std::size_t band = 0;  // 0-based
+    std::size_t given = 0; // number of colours given
 };
 
 enum class Action { Calculate, List, Help, Version };
@@ -86,9 +86,8 @@ std::string_view roleName(const PageLayout& page, const BandLayout& band)
     case BandRole::Digit:
         // The last band of the six-band capacitor is read with the digit
         // table but is not part of the number.
-        return band.field == Field::Digit3 && page.significantDigits < 3
-            ? "temperature coefficient"
-            : "digit";
+        return band.field == Field::Digit3 && page.significantDigits < 3 ? "temperature coefficient"
+                                                                         : "digit";
     case BandRole::ResistorMultiplier:
     case BandRole::CapacitorMultiplier: return "multiplier";
     case BandRole::ResistorTolerance:
@@ -138,8 +137,18 @@ std::string folded(std::string_view text)
         char to;
     };
     static constexpr Fold Folds[] = {
-        {"ı", 'i'}, {"İ", 'i'}, {"ş", 's'}, {"Ş", 's'}, {"ğ", 'g'}, {"Ğ", 'g'},
-        {"ü", 'u'}, {"Ü", 'u'}, {"ö", 'o'}, {"Ö", 'o'}, {"ç", 'c'}, {"Ç", 'c'},
+        {"ı", 'i'},
+        {"İ", 'i'},
+        {"ş", 's'},
+        {"Ş", 's'},
+        {"ğ", 'g'},
+        {"Ğ", 'g'},
+        {"ü", 'u'},
+        {"Ü", 'u'},
+        {"ö", 'o'},
+        {"Ö", 'o'},
+        {"ç", 'c'},
+        {"Ç", 'c'},
     };
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -149,7 +158,7 @@ std::string folded(std::string_view text)
     std::string out;
     while (!text.empty()) {
         const auto fold = std::find_if(std::begin(Folds), std::end(Folds),
-                                       [&](const Fold& f) { return text.starts_with(f.from); });
+            [&](const Fold& f) { return text.starts_with(f.from); });
         if (fold != std::end(Folds)) {
             out += fold->to;
             text.remove_prefix(fold->from.size());
@@ -162,8 +171,8 @@ std::string folded(std::string_view text)
     return out;
 }
 
-std::optional<std::string_view> suggestion(std::span<const std::string_view> names,
-                                           std::string_view given)
+std::optional<std::string_view> suggestion(
+    std::span<const std::string_view> names, std::string_view given)
 {
     const std::string key = folded(given);
     for (const auto name : names)
@@ -197,17 +206,13 @@ std::string describe(const Failure& f)
     case Problem::RepeatedOption:
         text += "option " + std::string(f.text) + " is given more than once\n";
         break;
-    case Problem::SeparatorEmpty:
-        text += "the decimal separator must not be empty\n";
-        break;
+    case Problem::SeparatorEmpty: text += "the decimal separator must not be empty\n"; break;
     case Problem::SeparatorTooLong:
-        text += "the decimal separator " + quoted(f.text) + " is "
-            + std::to_string(f.text.size()) + " bytes long; at most "
-            + std::to_string(MaxSeparatorBytes) + " bytes are accepted\n";
+        text += "the decimal separator " + quoted(f.text) + " is " + std::to_string(f.text.size())
+            + " bytes long; at most " + std::to_string(MaxSeparatorBytes) + " bytes are accepted\n";
         break;
     case Problem::SeparatorControl:
-        text += "the decimal separator " + quoted(f.text)
-            + " holds a control character\n";
+        text += "the decimal separator " + quoted(f.text) + " holds a control character\n";
         break;
     case Problem::NoPage:
         text += "no page given\n";
@@ -222,8 +227,8 @@ std::string describe(const Failure& f)
         break;
     case Problem::WrongColourCount:
         text += "page " + pageNumber(*f.page) + " (" + std::string(f.page->tabCaption) + ") needs "
-            + std::to_string(f.page->bands.size()) + " colours, one per band ("
-            + roleList(*f.page) + "); " + std::to_string(f.given) + " given\n";
+            + std::to_string(f.page->bands.size()) + " colours, one per band (" + roleList(*f.page)
+            + "); " + std::to_string(f.given) + " given\n";
         break;
     case Problem::BlankColour: {
         const auto names = roleColours(f.page->bands[f.band].role);
@@ -275,10 +280,12 @@ std::optional<Failure> parse(std::span<const std::string_view> args, Request& re
 
         const auto equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
-        const auto option = std::find_if(std::begin(Options), std::end(Options), [&](const OptionInfo& o) {
-            return name == o.longName || (!o.shortName.empty() && name == o.shortName);
-        });
-        if (option == std::end(Options) || (!option->takesValue && equals != std::string_view::npos))
+        const auto option
+            = std::find_if(std::begin(Options), std::end(Options), [&](const OptionInfo& o) {
+                  return name == o.longName || (!o.shortName.empty() && name == o.shortName);
+              });
+        if (option == std::end(Options)
+            || (!option->takesValue && equals != std::string_view::npos))
             return Failure{.problem = Problem::UnknownOption, .argument = i + 1, .text = arg};
 
         std::optional<Positional> value;
@@ -286,36 +293,39 @@ std::optional<Failure> parse(std::span<const std::string_view> args, Request& re
             value = Positional{i + 1, arg.substr(equals + 1)};
         } else if (option->takesValue) {
             if (i + 1 >= args.size())
-                return Failure{.problem = Problem::MissingValue, .argument = i + 1, .text = option->longName};
+                return Failure{
+                    .problem = Problem::MissingValue, .argument = i + 1, .text = option->longName};
             ++i;
             value = Positional{i + 1, args[i]};
         }
 
         switch (option->id) {
-        case OptionId::Help:
-            request.action = Action::Help;
-            return std::nullopt;
-        case OptionId::Version:
-            request.action = Action::Version;
-            return std::nullopt;
+        case OptionId::Help: request.action = Action::Help; return std::nullopt;
+        case OptionId::Version: request.action = Action::Version; return std::nullopt;
         case OptionId::List:
             if (request.listPage)
-                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = option->longName};
+                return Failure{.problem = Problem::RepeatedOption,
+                    .argument = i + 1,
+                    .text = option->longName};
             request.listPage = value;
             request.action = Action::List;
             break;
         case OptionId::DecimalSeparator: {
             if (request.separator)
-                return Failure{.problem = Problem::RepeatedOption, .argument = i + 1, .text = option->longName};
+                return Failure{.problem = Problem::RepeatedOption,
+                    .argument = i + 1,
+                    .text = option->longName};
             const std::string_view sep = value->text;
             if (sep.empty())
                 return Failure{.problem = Problem::SeparatorEmpty, .argument = value->argument};
             if (sep.size() > MaxSeparatorBytes)
-                return Failure{.problem = Problem::SeparatorTooLong, .argument = value->argument, .text = sep};
+                return Failure{
+                    .problem = Problem::SeparatorTooLong, .argument = value->argument, .text = sep};
             // A line break or terminal control inside every number would
             // garble the one-result-per-line output.
             if (hasControlCharacters(sep))
-                return Failure{.problem = Problem::SeparatorControl, .argument = value->argument, .text = sep};
+                return Failure{
+                    .problem = Problem::SeparatorControl, .argument = value->argument, .text = sep};
             request.separator = sep;
             break;
         }
@@ -340,37 +350,35 @@ bool isBlank(std::string_view text)
 
 std::string helpText()
 {
-    std::string text =
-        "Usage: telvino-cli [--decimal-separator SEP] PAGE COLOUR...\n"
-        "       telvino-cli --list PAGE\n"
-        "       telvino-cli --help | --version\n"
-        "\n"
-        "Decodes the colour bands of a resistor or capacitor and prints the results,\n"
-        "one per line, as the Telvino window shows them. Give the page index and one\n"
-        "colour name per band of that page, in band order.\n"
-        "\n"
-        "Pages:\n";
+    std::string text
+        = "Usage: telvino-cli [--decimal-separator SEP] PAGE COLOUR...\n"
+          "       telvino-cli --list PAGE\n"
+          "       telvino-cli --help | --version\n"
+          "\n"
+          "Decodes the colour bands of a resistor or capacitor and prints the results,\n"
+          "one per line, as the Telvino window shows them. Give the page index and one\n"
+          "colour name per band of that page, in band order.\n"
+          "\n"
+          "Pages:\n";
     for (const auto& page : PageLayouts)
-        text += "  " + pageNumber(page) + "  " + std::string(page.tabCaption) + ": " + roleList(page)
-            + "\n";
-    text +=
-        "\n"
-        "Options:\n"
-        "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
-        "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
-        "  --list PAGE              print the colours each band of PAGE accepts\n"
-        "  -h, --help               print this help and exit\n"
-        "  --version                print the version and exit\n"
-        "\n"
-        "Colours: ";
+        text += "  " + pageNumber(page) + "  " + std::string(page.tabCaption) + ": "
+            + roleList(page) + "\n";
+    text += "\n"
+            "Options:\n"
+            "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
+            "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
+            "  --list PAGE              print the colours each band of PAGE accepts\n"
+            "  -h, --help               print this help and exit\n"
+            "  --version                print the version and exit\n"
+            "\n"
+            "Colours: ";
     text += joined(ColourNames);
-    text +=
-        "\n"
-        "\n"
-        "Example:\n"
-        "  telvino-cli 0 Sarı Mor Kırmızı Altın\n"
-        "\n"
-        "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n";
+    text += "\n"
+            "\n"
+            "Example:\n"
+            "  telvino-cli 0 Sarı Mor Kırmızı Altın\n"
+            "\n"
+            "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n";
     return text;
 }
 
@@ -378,20 +386,22 @@ std::string listText(const PageLayout& page)
 {
     std::string text = "Page " + pageNumber(page) + ", " + std::string(page.tabCaption) + ":\n";
     for (std::size_t band = 0; band < page.bands.size(); ++band)
-        text += "  band " + std::to_string(band + 1) + ", " + std::string(roleName(page, page.bands[band]))
-            + ": " + joined(roleColours(page.bands[band].role)) + "\n";
+        text += "  band " + std::to_string(band + 1) + ", "
+            + std::string(roleName(page, page.bands[band])) + ": "
+            + joined(roleColours(page.bands[band].role)) + "\n";
     return text;
 }
 
-std::optional<Failure> calculateText(const Request& request, std::string_view separator,
-                                     std::string& out)
+std::optional<Failure> calculateText(
+    const Request& request, std::string_view separator, std::string& out)
 {
     if (request.positionals.empty())
         return Failure{.problem = Problem::NoPage};
     const Positional& pageArg = request.positionals.front();
     const PageLayout* page = parsePage(pageArg.text);
     if (!page)
-        return Failure{.problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
+        return Failure{
+            .problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
 
     const auto colours = std::span(request.positionals).subspan(1);
     if (colours.size() != page->bands.size())
@@ -401,13 +411,19 @@ std::optional<Failure> calculateText(const Request& request, std::string_view se
     for (std::size_t band = 0; band < colours.size(); ++band) {
         const auto [argument, text] = colours[band];
         if (isBlank(text))
-            return Failure{.problem = Problem::BlankColour, .argument = argument, .text = text,
-                           .page = page, .band = band};
+            return Failure{.problem = Problem::BlankColour,
+                .argument = argument,
+                .text = text,
+                .page = page,
+                .band = band};
         const auto names = roleColours(page->bands[band].role);
         const auto it = std::find(names.begin(), names.end(), text);
         if (it == names.end())
-            return Failure{.problem = Problem::ColourNotOffered, .argument = argument, .text = text,
-                           .page = page, .band = band};
+            return Failure{.problem = Problem::ColourNotOffered,
+                .argument = argument,
+                .text = text,
+                .page = page,
+                .band = band};
         indices[band] = static_cast<int>(it - names.begin()) + 1; // entry 0 is the blank one
     }
 
@@ -417,9 +433,9 @@ std::optional<Failure> calculateText(const Request& request, std::string_view se
     switch (calculate(view, state, separator)) {
     case CalcOutcome::Calculated: break;
     case CalcOutcome::NoPage:
-        return Failure{.problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
-    case CalcOutcome::BlankBand:
-        return Failure{.problem = Problem::BlankColour, .page = page};
+        return Failure{
+            .problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
+    case CalcOutcome::BlankBand: return Failure{.problem = Problem::BlankColour, .page = page};
     }
     for (std::size_t i = 0; i < page->results.size(); ++i) {
         out += view.captions[i];
@@ -428,8 +444,8 @@ std::optional<Failure> calculateText(const Request& request, std::string_view se
     return std::nullopt;
 }
 
-int run(std::span<const std::string_view> args, std::string_view localeSeparator,
-        std::string& out, std::string& err)
+int run(std::span<const std::string_view> args, std::string_view localeSeparator, std::string& out,
+    std::string& err)
 {
     // Output is only appended once nothing can fail any more.
     const auto fail = [&](const Failure& failure) {
@@ -444,29 +460,28 @@ int run(std::span<const std::string_view> args, std::string_view localeSeparator
         return fail(*failure);
 
     switch (request.action) {
-    case Action::Help:
-        out += helpText();
-        return ExitSuccess;
+    case Action::Help: out += helpText(); return ExitSuccess;
     case Action::Version:
         out += std::string(ProgramName) + " " + TELVINO_VERSION + "\n";
         return ExitSuccess;
     case Action::List: {
         const PageLayout* page = parsePage(request.listPage->text);
         if (!page)
-            return fail({.problem = Problem::UnknownPage, .argument = request.listPage->argument,
-                         .text = request.listPage->text});
+            return fail({.problem = Problem::UnknownPage,
+                .argument = request.listPage->argument,
+                .text = request.listPage->text});
         if (!request.positionals.empty())
             return fail({.problem = Problem::ListWithColours,
-                         .argument = request.positionals.front().argument,
-                         .text = request.positionals.front().text});
+                .argument = request.positionals.front().argument,
+                .text = request.positionals.front().text});
         out += listText(*page);
         return ExitSuccess;
     }
     case Action::Calculate: break;
     }
 
-    const std::string_view separator =
-        request.separator ? *request.separator : effectiveLocaleSeparator(localeSeparator);
+    const std::string_view separator
+        = request.separator ? *request.separator : effectiveLocaleSeparator(localeSeparator);
     if (const auto failure = calculateText(request, separator, out))
         return fail(*failure);
     return ExitSuccess;
@@ -482,7 +497,7 @@ std::string_view effectiveLocaleSeparator(std::string_view localeSeparator)
 }
 
 int runCli(std::span<const std::string_view> args, std::string_view localeSeparator,
-           std::string& out, std::string& err)
+    std::string& out, std::string& err)
 {
     const std::size_t outSize = out.size();
     try {

@@ -24,7 +24,7 @@ inline constexpr std::size_t MaxSeparatorBytes = 8;
 // appended to `out`, messages to `err`; `out` stays empty unless the status
 // is ExitSuccess. Throws nothing and keeps no state between calls.
 int runCli(std::span<const std::string_view> args, std::string_view localeSeparator,
-           std::string& out, std::string& err);
+    std::string& out, std::string& err);
 
 // The separator used when none is given on the command line: the locale's
 // when it is one to eight bytes of valid UTF-8 without control characters,

@@ -61,11 +61,11 @@ std::optional<Decoded> decodeOne(std::string_view text)
 
 bool isControl(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F)       // C0, DEL, C1
-        || c == 0x2028 || c == 0x2029                  // line and paragraph separators
-        || c == 0x200E || c == 0x200F || c == 0x061C   // direction marks
-        || (c >= 0x202A && c <= 0x202E)                // embeddings and overrides
-        || (c >= 0x2066 && c <= 0x2069);               // isolates
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F)      // C0, DEL, C1
+        || c == 0x2028 || c == 0x2029                // line and paragraph separators
+        || c == 0x200E || c == 0x200F || c == 0x061C // direction marks
+        || (c >= 0x202A && c <= 0x202E)              // embeddings and overrides
+        || (c >= 0x2066 && c <= 0x2069);             // isolates
 }
 
 void appendHex(std::string& out, std::uint32_t value, int digits)

@@ -16,8 +16,8 @@ struct CalcState {
     std::int32_t Digit3 = 0; // third digit, or the temperature-coefficient digit
     double Tolerance = 0.0;  // percent
     double Multiplier = 0.0;
-    double Value = 0.0;      // ohms or picofarads, then in the unit of UnitSuffix
-    double Voltage = 0.0;    // volts
+    double Value = 0.0;   // ohms or picofarads, then in the unit of UnitSuffix
+    double Voltage = 0.0; // volts
     std::string UnitSuffix;
 };
 

@@ -49,52 +49,86 @@ inline constexpr std::string_view Silver = "Gümüş";
 } // namespace colour
 
 inline constexpr std::array<std::string_view, 12> ColourNames{
-    colour::Black, colour::Brown, colour::Red,    colour::Orange,
-    colour::Yellow, colour::Green, colour::Blue,  colour::Violet,
-    colour::Grey,  colour::White, colour::Gold,   colour::Silver,
+    colour::Black,
+    colour::Brown,
+    colour::Red,
+    colour::Orange,
+    colour::Yellow,
+    colour::Green,
+    colour::Blue,
+    colour::Violet,
+    colour::Grey,
+    colour::White,
+    colour::Gold,
+    colour::Silver,
 };
 
 inline constexpr std::array<DigitEntry, 10> DigitColours{{
-    {colour::Black, 0},  {colour::Brown, 1},  {colour::Red, 2},
-    {colour::Orange, 3}, {colour::Yellow, 4}, {colour::Green, 5},
-    {colour::Blue, 6},   {colour::Violet, 7}, {colour::Grey, 8},
+    {colour::Black, 0},
+    {colour::Brown, 1},
+    {colour::Red, 2},
+    {colour::Orange, 3},
+    {colour::Yellow, 4},
+    {colour::Green, 5},
+    {colour::Blue, 6},
+    {colour::Violet, 7},
+    {colour::Grey, 8},
     {colour::White, 9},
 }};
 
 // Factors take the significant number to ohms.
 inline constexpr std::array<FactorEntry, 10> ResistorMultipliers{{
-    {colour::Black, 1.0},        {colour::Brown, 10.0},
-    {colour::Red, 100.0},        {colour::Orange, 1000.0},
-    {colour::Yellow, 10000.0},   {colour::Green, 100000.0},
-    {colour::Blue, 1000000.0},   {colour::Violet, 10000000.0},
-    {colour::Gold, 0.1},         {colour::Silver, 0.01},
+    {colour::Black, 1.0},
+    {colour::Brown, 10.0},
+    {colour::Red, 100.0},
+    {colour::Orange, 1000.0},
+    {colour::Yellow, 10000.0},
+    {colour::Green, 100000.0},
+    {colour::Blue, 1000000.0},
+    {colour::Violet, 10000000.0},
+    {colour::Gold, 0.1},
+    {colour::Silver, 0.01},
 }};
 
 // Percent.
 inline constexpr std::array<FactorEntry, 8> ResistorTolerances{{
-    {colour::Brown, 1.0},  {colour::Red, 2.0},     {colour::Green, 0.5},
-    {colour::Blue, 0.25},  {colour::Violet, 0.1},  {colour::Grey, 0.05},
-    {colour::Gold, 5.0},   {colour::Silver, 10.0},
+    {colour::Brown, 1.0},
+    {colour::Red, 2.0},
+    {colour::Green, 0.5},
+    {colour::Blue, 0.25},
+    {colour::Violet, 0.1},
+    {colour::Grey, 0.05},
+    {colour::Gold, 5.0},
+    {colour::Silver, 10.0},
 }};
 
 // Factors take the significant number to picofarads.
 inline constexpr std::array<FactorEntry, 8> CapacitorMultipliers{{
-    {colour::Black, 1.0},       {colour::Brown, 10.0},
-    {colour::Red, 100.0},       {colour::Orange, 1000.0},
-    {colour::Yellow, 10000.0},  {colour::Green, 100000.0},
-    {colour::Blue, 1000000.0},  {colour::Gold, 0.1},
+    {colour::Black, 1.0},
+    {colour::Brown, 10.0},
+    {colour::Red, 100.0},
+    {colour::Orange, 1000.0},
+    {colour::Yellow, 10000.0},
+    {colour::Green, 100000.0},
+    {colour::Blue, 1000000.0},
+    {colour::Gold, 0.1},
 }};
 
 // Percent. Black is the ±20 % of the capacitor colour code.
 inline constexpr std::array<FactorEntry, 5> CapacitorTolerances{{
-    {colour::Black, 20.0}, {colour::Brown, 1.0}, {colour::Red, 2.0},
-    {colour::Green, 5.0},  {colour::White, 10.0},
+    {colour::Black, 20.0},
+    {colour::Brown, 1.0},
+    {colour::Red, 2.0},
+    {colour::Green, 5.0},
+    {colour::White, 10.0},
 }};
 
 // Volts.
 inline constexpr std::array<FactorEntry, 4> WorkingVoltages{{
-    {colour::Brown, 100.0}, {colour::Red, 250.0},
-    {colour::Yellow, 400.0}, {colour::Blue, 630.0},
+    {colour::Brown, 100.0},
+    {colour::Red, 250.0},
+    {colour::Yellow, 400.0},
+    {colour::Blue, 630.0},
 }};
 
 // The blank first entry of every drop-down means "no colour chosen". The
@@ -110,7 +144,10 @@ constexpr std::string_view blankEntry(ComponentKind kind)
 std::span<const std::string_view> roleColours(BandRole role);
 
 // Number of drop-down entries for a role: the blank entry plus the colours.
-inline std::size_t itemCount(BandRole role) { return roleColours(role).size() + 1; }
+inline std::size_t itemCount(BandRole role)
+{
+    return roleColours(role).size() + 1;
+}
 
 // Entry `index` of a role's drop-down (0 is the blank entry); nullopt past the end.
 std::optional<std::string_view> itemText(BandRole role, ComponentKind kind, std::size_t index);

@@ -52,8 +52,8 @@ void scaleToUnit(CalcState& state, ComponentKind kind)
     }
 }
 
-std::string resultText(const CalcState& state, Result result, ComponentKind kind,
-                       std::string_view separator)
+std::string resultText(
+    const CalcState& state, Result result, ComponentKind kind, std::string_view separator)
 {
     const std::string_view caption = resultCaption(result, kind);
     std::string text;
@@ -97,8 +97,8 @@ CalcOutcome calculate(FormView& view, CalcState& state, std::string_view decimal
     scaleToUnit(state, page->kind);
 
     for (std::size_t i = 0; i < page->results.size(); ++i)
-        view.setCaption(*page, i, resultText(state, page->results[i].result, page->kind,
-                                             decimalSeparator));
+        view.setCaption(
+            *page, i, resultText(state, page->results[i].result, page->kind, decimalSeparator));
 
     ResetCalcState(state);
     return CalcOutcome::Calculated;

@@ -24,9 +24,9 @@ public:
 };
 
 enum class CalcOutcome {
-    Calculated,    // every result label was written and the state reset
-    NoPage,        // no page is active; only PageIndex was written
-    BlankBand,     // a band is still on its blank entry; only PageIndex was written
+    Calculated, // every result label was written and the state reset
+    NoPage,     // no page is active; only PageIndex was written
+    BlankBand,  // a band is still on its blank entry; only PageIndex was written
 };
 
 // The "Hesapla" command: decode the active page's bands into `state`,

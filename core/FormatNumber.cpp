@@ -10,7 +10,7 @@ namespace {
 
 constexpr int SignificantDigits = 15;
 constexpr int LargestPlainExponent = SignificantDigits - 1; // 15 integer digits
-constexpr int SmallestPlainExponent = -5;                    // 0.00001
+constexpr int SmallestPlainExponent = -5;                   // 0.00001
 
 } // namespace
 
@@ -33,7 +33,7 @@ void appendNumber(std::string& out, double value, std::string_view decimalSepara
     // significant digits and the exponent after rounding, in one conversion.
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, SignificantDigits - 1);
+        std::chars_format::scientific, SignificantDigits - 1);
     const char* exponentMark = buffer + 1 + 1 + (SignificantDigits - 1); // "d." + decimals
     char digits[SignificantDigits];
     digits[0] = buffer[0];
@@ -61,8 +61,9 @@ void appendNumber(std::string& out, double value, std::string_view decimalSepara
         if (exponent < 0)
             out += '-';
         char exponentText[8];
-        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText,
-                                       std::abs(exponent)).ptr;
+        const auto end
+            = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(exponent))
+                  .ptr;
         out.append(exponentText, end);
         return;
     }

@@ -56,11 +56,9 @@ constexpr ResultLayout Capacitor5Results[] = {
 };
 
 constexpr BandLayout Capacitor6Bands[] = {
-    {"ComboBox10", Digit, F::Digit1},
-    {"ComboBox11", Digit, F::Digit2},
+    {"ComboBox10", Digit, F::Digit1}, {"ComboBox11", Digit, F::Digit2},
     {"ComboBox12", CapacitorMultiplier, F::Multiplier},
-    {"ComboBox13", CapacitorTolerance, F::Tolerance},
-    {"ComboBox14", WorkingVoltage, F::Voltage},
+    {"ComboBox13", CapacitorTolerance, F::Tolerance}, {"ComboBox14", WorkingVoltage, F::Voltage},
     {"ComboBox15", Digit, F::Digit3}, // temperature coefficient, shown as the digit
 };
 constexpr ResultLayout Capacitor6Results[] = {
@@ -91,8 +89,7 @@ const PageLayout* findPage(std::int32_t index)
 std::string_view resultCaption(Result result, ComponentKind kind)
 {
     switch (result) {
-    case R::Value:
-        return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) : ";
+    case R::Value: return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) : ";
     case R::Tolerance: return "Tölerans (%) : ";
     case R::Voltage: return "Çalışma Gerilimi (V) : ";
     case R::TemperatureCoefficient: return "Sıcaklık Katsayısı : ";
@@ -105,8 +102,7 @@ std::string_view idleCaption(Result result, ComponentKind kind)
     // The idle captions differ from the result captions in their last
     // character: only the ohm caption keeps its trailing space.
     switch (result) {
-    case R::Value:
-        return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) :";
+    case R::Value: return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) :";
     case R::Tolerance: return "Tölerans (%) :";
     case R::Voltage: return "Çalışma Gerilimi (V) :";
     case R::TemperatureCoefficient: return "Sıcaklık Katsayısı :";

@@ -30,7 +30,7 @@ struct PageLayout {
     std::int32_t index;
     std::string_view tabCaption;
     ComponentKind kind;
-    int significantDigits; // 2, or 3 when Digit3 is part of the number
+    int significantDigits;                 // 2, or 3 when Digit3 is part of the number
     std::span<const BandLayout> bands;     // band order, top to bottom
     std::span<const ResultLayout> results; // in the order they are written
 };

@@ -75,7 +75,8 @@ std::int32_t pickPage(FuzzedDataProvider& data)
 
 void pickBand(FuzzedDataProvider& data, const PageLayout* page, std::size_t band, FuzzView& view)
 {
-    const BandRole role = page && band < page->bands.size() ? page->bands[band].role : BandRole::Digit;
+    const BandRole role
+        = page && band < page->bands.size() ? page->bands[band].role : BandRole::Digit;
     const ComponentKind kind = page ? page->kind : ComponentKind::Resistor;
     const int count = static_cast<int>(itemCount(role));
     int& index = view.indices[band];
@@ -112,9 +113,9 @@ CalcState pickEarlierState(FuzzedDataProvider& data)
 {
     CalcState state;
     switch (data.ConsumeIntegralInRange(0, 2)) {
-    case 0: break; // as at program start
+    case 0: break;                        // as at program start
     case 1: ResetCalcState(state); break; // between two calculations
-    default: // anything at all, to show nothing breaks on it
+    default:                              // anything at all, to show nothing breaks on it
         state.PageIndex = data.ConsumeIntegral<std::int32_t>();
         state.Digit1 = data.ConsumeIntegral<std::int32_t>();
         state.Digit2 = data.ConsumeIntegral<std::int32_t>();

@@ -29,8 +29,7 @@ class AboutBox final : public QMessageBox {
 public:
     explicit AboutBox(QScreen* screen)
         : m_screen(screen)
-    {
-    }
+    { }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -60,7 +59,8 @@ QString aboutText()
 
 void showAboutBox(QWidget* window)
 {
-    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen
+        = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     AboutBox box(screen);
     box.setObjectName(QStringLiteral("AboutBox"));
     box.setWindowTitle(QStringLiteral("Information"));

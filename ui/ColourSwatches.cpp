@@ -87,8 +87,7 @@ QString roleToolTip(BandRole role, std::string_view name, std::string_view separ
     const QString text = number(*value, separator);
     switch (role) {
     case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier:
-        return colourName + QStringLiteral(": ×") + text;
+    case BandRole::CapacitorMultiplier: return colourName + QStringLiteral(": ×") + text;
     case BandRole::ResistorTolerance:
     case BandRole::CapacitorTolerance:
         return colourName + QStringLiteral(": ±") + text + QStringLiteral(" %");

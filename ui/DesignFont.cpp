@@ -47,7 +47,7 @@ QFont designFont()
         return font;
     }
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     // Sized so that text runs as wide as in the design font, whose 8 points
     // are small for their name: the widest tab caption there is 72 pixels.
     constexpr double DesignWidth = 72.0;

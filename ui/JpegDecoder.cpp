@@ -4,8 +4,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace telvino {
 namespace {
@@ -25,7 +25,7 @@ struct ErrorManager {
 
 [[noreturn]] void stop(j_common_ptr cinfo)
 {
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     err->code = cinfo->err->msg_code;
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
@@ -41,7 +41,7 @@ void emitMessage(j_common_ptr cinfo, int level)
 }
 
 // Messages are collected by stop(); nothing is ever printed.
-void outputMessage(j_common_ptr) {}
+void outputMessage(j_common_ptr) { }
 
 // A memory source that, unlike jpeg_mem_src, tells a truncated stream from a
 // damaged one: running out of bytes stops decoding at once instead of
@@ -51,12 +51,12 @@ struct Source {
     bool exhausted = false;
 };
 
-void initSource(j_decompress_ptr) {}
-void termSource(j_decompress_ptr) {}
+void initSource(j_decompress_ptr) { }
+void termSource(j_decompress_ptr) { }
 
 boolean fillInputBuffer(j_decompress_ptr cinfo)
 {
-    reinterpret_cast<Source *>(cinfo->src)->exhausted = true;
+    reinterpret_cast<Source*>(cinfo->src)->exhausted = true;
     ERREXIT(cinfo, JERR_INPUT_EOF);
     return FALSE; // not reached
 }
@@ -65,7 +65,7 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 {
     if (count <= 0)
         return;
-    jpeg_source_mgr *src = cinfo->src;
+    jpeg_source_mgr* src = cinfo->src;
     if (static_cast<unsigned long>(count) > src->bytes_in_buffer) {
         src->next_input_byte += src->bytes_in_buffer;
         src->bytes_in_buffer = 0;
@@ -80,13 +80,13 @@ struct DecodeJob {
     ErrorManager err{};
     Source src{};
     // Where readPixels() writes; the caller allocates before calling it.
-    unsigned char *pixels = nullptr;
+    unsigned char* pixels = nullptr;
     qsizetype stride = 0;
     int components = 0;
     bool unexpectedGeometry = false;
 };
 
-bool readHeader(DecodeJob *job, std::span<const unsigned char> data)
+bool readHeader(DecodeJob* job, std::span<const unsigned char> data)
 {
     job->cinfo.err = jpeg_std_error(&job->err.pub);
     job->err.pub.error_exit = stop;
@@ -107,11 +107,11 @@ bool readHeader(DecodeJob *job, std::span<const unsigned char> data)
     return true;
 }
 
-bool readPixels(DecodeJob *job)
+bool readPixels(DecodeJob* job)
 {
     if (setjmp(job->err.jump))
         return false;
-    jpeg_decompress_struct *cinfo = &job->cinfo;
+    jpeg_decompress_struct* cinfo = &job->cinfo;
     jpeg_start_decompress(cinfo);
     // The buffer was sized from the header; never write past it.
     if (cinfo->output_width != cinfo->image_width || cinfo->output_height != cinfo->image_height
@@ -129,27 +129,21 @@ bool readPixels(DecodeJob *job)
     return true;
 }
 
-JpegError classify(const DecodeJob &job)
+JpegError classify(const DecodeJob& job)
 {
     if (job.src.exhausted)
         return JpegError::Truncated;
     switch (job.err.code) {
-    case JERR_NO_SOI:
-        return JpegError::NotJpeg;
+    case JERR_NO_SOI: return JpegError::NotJpeg;
     case JERR_INPUT_EOF:
     case JERR_INPUT_EMPTY:
-    case JWRN_JPEG_EOF:
-        return JpegError::Truncated;
+    case JWRN_JPEG_EOF: return JpegError::Truncated;
     case JERR_IMAGE_TOO_BIG:
-    case JERR_WIDTH_OVERFLOW:
-        return JpegError::TooLarge;
-    case JERR_OUT_OF_MEMORY:
-        return JpegError::OutOfMemory;
+    case JERR_WIDTH_OVERFLOW: return JpegError::TooLarge;
+    case JERR_OUT_OF_MEMORY: return JpegError::OutOfMemory;
     case JERR_CONVERSION_NOTIMPL:
-    case JERR_NOT_COMPILED:
-        return JpegError::Unsupported;
-    default:
-        return JpegError::Corrupt;
+    case JERR_NOT_COMPILED: return JpegError::Unsupported;
+    default: return JpegError::Corrupt;
     }
 }
 
@@ -158,14 +152,14 @@ JpegDecodeResult failed(JpegError error, QString message)
     return {QImage(), JpegFailure{error, std::move(message)}};
 }
 
-JpegDecodeResult libjpegFailure(const DecodeJob &job)
+JpegDecodeResult libjpegFailure(const DecodeJob& job)
 {
     return failed(classify(job), QString::fromLatin1(job.err.message));
 }
 
 // Destroys the libjpeg object however decoding ends.
 struct DestroyOnExit {
-    jpeg_decompress_struct *cinfo;
+    jpeg_decompress_struct* cinfo;
     ~DestroyOnExit() { jpeg_destroy_decompress(cinfo); }
 };
 
@@ -174,20 +168,13 @@ struct DestroyOnExit {
 QString jpegErrorText(JpegError error)
 {
     switch (error) {
-    case JpegError::Empty:
-        return QStringLiteral("no data");
-    case JpegError::NotJpeg:
-        return QStringLiteral("not a JPEG stream");
-    case JpegError::Truncated:
-        return QStringLiteral("the data ends before the image does");
-    case JpegError::Corrupt:
-        return QStringLiteral("the data is damaged");
-    case JpegError::TooLarge:
-        return QStringLiteral("the image is too large");
-    case JpegError::Unsupported:
-        return QStringLiteral("this kind of JPEG is not supported");
-    case JpegError::OutOfMemory:
-        return QStringLiteral("not enough memory");
+    case JpegError::Empty: return QStringLiteral("no data");
+    case JpegError::NotJpeg: return QStringLiteral("not a JPEG stream");
+    case JpegError::Truncated: return QStringLiteral("the data ends before the image does");
+    case JpegError::Corrupt: return QStringLiteral("the data is damaged");
+    case JpegError::TooLarge: return QStringLiteral("the image is too large");
+    case JpegError::Unsupported: return QStringLiteral("this kind of JPEG is not supported");
+    case JpegError::OutOfMemory: return QStringLiteral("not enough memory");
     }
     return QStringLiteral("unknown error");
 }
@@ -202,13 +189,14 @@ JpegDecodeResult decodeJpeg(std::span<const unsigned char> data)
     if (!readHeader(&job, data))
         return libjpegFailure(job);
 
-    jpeg_decompress_struct &cinfo = job.cinfo;
+    jpeg_decompress_struct& cinfo = job.cinfo;
     const unsigned long long width = cinfo.image_width, height = cinfo.image_height;
     if (width > kMaxJpegSide || height > kMaxJpegSide || width * height > kMaxJpegPixels)
-        return failed(JpegError::TooLarge, QStringLiteral("%1 × %2 pixels; at most %3 × %3 are accepted")
-                                               .arg(width)
-                                               .arg(height)
-                                               .arg(kMaxJpegSide));
+        return failed(JpegError::TooLarge,
+            QStringLiteral("%1 × %2 pixels; at most %3 × %3 are accepted")
+                .arg(width)
+                .arg(height)
+                .arg(kMaxJpegSide));
 
     QImage::Format format;
     switch (cinfo.jpeg_color_space) {
@@ -225,7 +213,7 @@ JpegDecodeResult decodeJpeg(std::span<const unsigned char> data)
         // CMYK and YCCK need the ink conventions of the program that wrote
         // them to look right; rather no picture than wrong colours.
         return failed(JpegError::Unsupported,
-                      QStringLiteral("colour space %1 is not supported").arg(int(cinfo.jpeg_color_space)));
+            QStringLiteral("colour space %1 is not supported").arg(int(cinfo.jpeg_color_space)));
     }
 
     QImage image(int(width), int(height), format);

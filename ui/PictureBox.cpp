@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureBox.h"
 
-#include "pictures/Artwork.h"
 #include "ColourSwatches.h"
+#include "pictures/Artwork.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,8 +14,7 @@ namespace telvino {
 PictureBox::PictureBox(int picture, QWidget* parent)
     : QWidget(parent)
     , m_picture(picture)
-{
-}
+{ }
 
 void PictureBox::setStoredImage(QImage image)
 {
@@ -41,8 +40,7 @@ void PictureBox::compose()
         for (int band = 0; band < static_cast<int>(m_bands.size()); ++band)
             if (const DisplayColour* colour = m_bands[band])
                 artwork::paintBand(painter, m_picture, band, colour->colour,
-                                   colour->metallic ? artwork::BandFinish::Metallic
-                                                    : artwork::BandFinish::Plain);
+                    colour->metallic ? artwork::BandFinish::Metallic : artwork::BandFinish::Plain);
     }
     update();
 }

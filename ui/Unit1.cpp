@@ -5,19 +5,19 @@
 #include "ColourSwatches.h"
 #include "Decoder.h"
 #include "DesignFont.h"
-#include "pictures/Pictures.h"
 #include "PictureBox.h"
+#include "pictures/Pictures.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QIcon>
-#include <QPixmap>
-#include <QProxyStyle>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -56,14 +56,18 @@ struct BandRow {
     QPoint combo;
 };
 constexpr BandRow BandRows[telvino::MaxBands] = {
-    {{19, 30}, {83, 22}},  {{19, 54}, {83, 47}},  {{19, 79}, {83, 72}},
-    {{18, 103}, {83, 97}}, {{18, 128}, {83, 122}}, {{18, 152}, {83, 146}},
+    {{19, 30}, {83, 22}},
+    {{19, 54}, {83, 47}},
+    {{19, 79}, {83, 72}},
+    {{18, 103}, {83, 97}},
+    {{18, 128}, {83, 122}},
+    {{18, 152}, {83, 146}},
 };
 
 // One row per page, parallel to the core's page layouts: the members that
 // hold the page's controls, bands and results in the same order there.
 struct PageWidgets {
-    QWidget* TForm1::* sheet;
+    QWidget* TForm1::*sheet;
     const char* sheetName;
     Label heading;
     const char* headingName;
@@ -77,67 +81,92 @@ struct PageWidgets {
 
 const PageWidgets PageRows[telvino::PageCount] = {
     {&TForm1::TabSheet1, "TabSheet1", &TForm1::Label3, "Label3",
-     {{&TForm1::Label4, "Label4"}, {&TForm1::Label5, "Label5"}, {&TForm1::Label6, "Label6"},
-      {&TForm1::Label7, "Label7"}},
-     {&TForm1::cb1, &TForm1::CB2, &TForm1::CB3, &TForm1::CB4},
-     {{&TForm1::Label1, {9, 172}}, {&TForm1::Label2, {9, 190}}},
-     &TForm1::Image1, {233, 21, 105, 105},
-     "Dört renk bantlı dikey direnç çizimi; her banttan sola bir çizgi çıkar."},
+        {{&TForm1::Label4, "Label4"}, {&TForm1::Label5, "Label5"}, {&TForm1::Label6, "Label6"},
+            {&TForm1::Label7, "Label7"}},
+        {&TForm1::cb1, &TForm1::CB2, &TForm1::CB3, &TForm1::CB4},
+        {{&TForm1::Label1, {9, 172}}, {&TForm1::Label2, {9, 190}}}, &TForm1::Image1,
+        {233, 21, 105, 105},
+        "Dört renk bantlı dikey direnç çizimi; her banttan sola bir çizgi çıkar."},
     {&TForm1::TabSheet2, "TabSheet2", &TForm1::Label10, "Label10",
-     {{&TForm1::Label11, "Label11"}, {&TForm1::Label12, "Label12"},
-      {&TForm1::Label13, "Label13"}, {&TForm1::Label14, "Label14"},
-      {&TForm1::Label15, "Label15"}},
-     {&TForm1::cb5_1, &TForm1::cb5_2, &TForm1::cb5_3, &TForm1::cb5_4, &TForm1::cb5_5},
-     {{&TForm1::Lbl3, {9, 172}}, {&TForm1::Lbl4, {9, 190}}},
-     &TForm1::Image2, {233, 21, 105, 121},
-     "Beş renk bantlı dikey direnç çizimi; her banttan sola bir çizgi çıkar."},
+        {{&TForm1::Label11, "Label11"}, {&TForm1::Label12, "Label12"},
+            {&TForm1::Label13, "Label13"}, {&TForm1::Label14, "Label14"},
+            {&TForm1::Label15, "Label15"}},
+        {&TForm1::cb5_1, &TForm1::cb5_2, &TForm1::cb5_3, &TForm1::cb5_4, &TForm1::cb5_5},
+        {{&TForm1::Lbl3, {9, 172}}, {&TForm1::Lbl4, {9, 190}}}, &TForm1::Image2,
+        {233, 21, 105, 121},
+        "Beş renk bantlı dikey direnç çizimi; her banttan sola bir çizgi çıkar."},
     {&TForm1::TabSheet3, "TabSheet3", &TForm1::Label16, "Label16",
-     {{&TForm1::Label17, "Label17"}, {&TForm1::Label18, "Label18"},
-      {&TForm1::Label19, "Label19"}, {&TForm1::Label20, "Label20"}},
-     {&TForm1::ComboBox6, &TForm1::ComboBox7, &TForm1::ComboBox8, &TForm1::ComboBox9},
-     {{&TForm1::Label8, {9, 172}}, {&TForm1::Label9, {9, 190}}},
-     &TForm1::Image3, {231, 31, 121, 81},
-     "Dört yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
-     "çıkar."},
+        {{&TForm1::Label17, "Label17"}, {&TForm1::Label18, "Label18"},
+            {&TForm1::Label19, "Label19"}, {&TForm1::Label20, "Label20"}},
+        {&TForm1::ComboBox6, &TForm1::ComboBox7, &TForm1::ComboBox8, &TForm1::ComboBox9},
+        {{&TForm1::Label8, {9, 172}}, {&TForm1::Label9, {9, 190}}}, &TForm1::Image3,
+        {231, 31, 121, 81},
+        "Dört yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
+        "çıkar."},
     {&TForm1::TabSheet4, "TabSheet4", &TForm1::Label21, "Label21",
-     {{&TForm1::Label22, "Label22"}, {&TForm1::Label23, "Label23"},
-      {&TForm1::Label24, "Label24"}, {&TForm1::Label25, "Label25"},
-      {&TForm1::Label26, "Label26"}},
-     {&TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3, &TForm1::ComboBox4,
-      &TForm1::ComboBox5},
-     {{&TForm1::Label34, {9, 172}}, {&TForm1::Label39, {121, 190}}, {&TForm1::Label33, {9, 190}}},
-     &TForm1::Image4, {231, 31, 121, 113},
-     "Beş yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
-     "çıkar."},
+        {{&TForm1::Label22, "Label22"}, {&TForm1::Label23, "Label23"},
+            {&TForm1::Label24, "Label24"}, {&TForm1::Label25, "Label25"},
+            {&TForm1::Label26, "Label26"}},
+        {&TForm1::ComboBox1, &TForm1::ComboBox2, &TForm1::ComboBox3, &TForm1::ComboBox4,
+            &TForm1::ComboBox5},
+        {{&TForm1::Label34, {9, 172}}, {&TForm1::Label39, {121, 190}},
+            {&TForm1::Label33, {9, 190}}},
+        &TForm1::Image4, {231, 31, 121, 113},
+        "Beş yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
+        "çıkar."},
     {&TForm1::TabSheet5, "TabSheet5", &TForm1::Label27, "Label27",
-     {{&TForm1::Label28, "Label28"}, {&TForm1::Label29, "Label29"},
-      {&TForm1::Label30, "Label30"}, {&TForm1::Label31, "Label31"},
-      {&TForm1::Label32, "Label32"}, {&TForm1::Label37, "Label37"}},
-     {&TForm1::ComboBox10, &TForm1::ComboBox11, &TForm1::ComboBox12, &TForm1::ComboBox13,
-      &TForm1::ComboBox14, &TForm1::ComboBox15},
-     {{&TForm1::Label36, {9, 172}}, {&TForm1::Label40, {121, 190}},
-      {&TForm1::Label35, {9, 190}}, {&TForm1::Label41, {121, 172}}},
-     &TForm1::Image5, {231, 31, 121, 129},
-     "Altı yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
-     "çıkar."},
+        {{&TForm1::Label28, "Label28"}, {&TForm1::Label29, "Label29"},
+            {&TForm1::Label30, "Label30"}, {&TForm1::Label31, "Label31"},
+            {&TForm1::Label32, "Label32"}, {&TForm1::Label37, "Label37"}},
+        {&TForm1::ComboBox10, &TForm1::ComboBox11, &TForm1::ComboBox12, &TForm1::ComboBox13,
+            &TForm1::ComboBox14, &TForm1::ComboBox15},
+        {{&TForm1::Label36, {9, 172}}, {&TForm1::Label40, {121, 190}}, {&TForm1::Label35, {9, 190}},
+            {&TForm1::Label41, {121, 172}}},
+        &TForm1::Image5, {231, 31, 121, 129},
+        "Altı yatay renk bantlı, iki bacaklı kondansatör çizimi; her banttan sola bir çizgi "
+        "çıkar."},
 };
 
 // The reset on show and page change goes through the controls in this order.
 constexpr Combo ResistorCombos[] = {
-    &TForm1::cb1,   &TForm1::CB2,   &TForm1::CB3,   &TForm1::CB4,   &TForm1::cb5_1,
-    &TForm1::cb5_2, &TForm1::cb5_3, &TForm1::cb5_4, &TForm1::cb5_5,
+    &TForm1::cb1,
+    &TForm1::CB2,
+    &TForm1::CB3,
+    &TForm1::CB4,
+    &TForm1::cb5_1,
+    &TForm1::cb5_2,
+    &TForm1::cb5_3,
+    &TForm1::cb5_4,
+    &TForm1::cb5_5,
 };
-constexpr Label ResistorLabels[] = {&TForm1::Label1, &TForm1::Lbl3, &TForm1::Label2,
-                                    &TForm1::Lbl4};
+constexpr Label ResistorLabels[] = {&TForm1::Label1, &TForm1::Lbl3, &TForm1::Label2, &TForm1::Lbl4};
 constexpr Combo CapacitorCombos[] = {
-    &TForm1::ComboBox1,  &TForm1::ComboBox2,  &TForm1::ComboBox3,  &TForm1::ComboBox4,
-    &TForm1::ComboBox5,  &TForm1::ComboBox6,  &TForm1::ComboBox7,  &TForm1::ComboBox8,
-    &TForm1::ComboBox9,  &TForm1::ComboBox10, &TForm1::ComboBox11, &TForm1::ComboBox12,
-    &TForm1::ComboBox13, &TForm1::ComboBox14, &TForm1::ComboBox15,
+    &TForm1::ComboBox1,
+    &TForm1::ComboBox2,
+    &TForm1::ComboBox3,
+    &TForm1::ComboBox4,
+    &TForm1::ComboBox5,
+    &TForm1::ComboBox6,
+    &TForm1::ComboBox7,
+    &TForm1::ComboBox8,
+    &TForm1::ComboBox9,
+    &TForm1::ComboBox10,
+    &TForm1::ComboBox11,
+    &TForm1::ComboBox12,
+    &TForm1::ComboBox13,
+    &TForm1::ComboBox14,
+    &TForm1::ComboBox15,
 };
 constexpr Label CapacitorLabels[] = {
-    &TForm1::Label9,  &TForm1::Label8,  &TForm1::Label33, &TForm1::Label34, &TForm1::Label35,
-    &TForm1::Label36, &TForm1::Label39, &TForm1::Label41, &TForm1::Label40,
+    &TForm1::Label9,
+    &TForm1::Label8,
+    &TForm1::Label33,
+    &TForm1::Label34,
+    &TForm1::Label35,
+    &TForm1::Label36,
+    &TForm1::Label39,
+    &TForm1::Label41,
+    &TForm1::Label40,
 };
 
 QString fromUtf8(std::string_view text)
@@ -166,8 +195,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 // and would cut the last tab off.
 class CompactTabStyle final : public QProxyStyle {
 public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
         if (metric == PM_TabBarTabHSpace)
             return 12;
@@ -216,8 +245,8 @@ QString idleCaptionOf(const TForm1& form, const QLabel* label)
         const auto& page = form.page(p);
         for (std::size_t r = 0; r < page.results.size(); ++r)
             if (page.results[r] == label)
-                return fromUtf8(telvino::idleCaption(page.layout->results[r].result,
-                                                     page.layout->kind));
+                return fromUtf8(
+                    telvino::idleCaption(page.layout->results[r].result, page.layout->kind));
     }
     return {};
 }
@@ -227,8 +256,7 @@ class WindowView final : public telvino::FormView {
 public:
     explicit WindowView(TForm1& form)
         : m_form(form)
-    {
-    }
+    { }
 
     std::int32_t activePageIndex() const override { return m_form.PageControl1->currentIndex(); }
 
@@ -240,14 +268,16 @@ public:
     std::string displayedText(const telvino::PageLayout& page, std::size_t band) const override
     {
         return m_form.page(static_cast<std::size_t>(page.index))
-            .bands[band]->currentText().toStdString();
+            .bands[band]
+            ->currentText()
+            .toStdString();
     }
 
-    void setCaption(const telvino::PageLayout& page, std::size_t result,
-                    std::string_view text) override
+    void setCaption(
+        const telvino::PageLayout& page, std::size_t result, std::string_view text) override
     {
-        ::setCaption(m_form.page(static_cast<std::size_t>(page.index)).results[result],
-                     fromUtf8(text));
+        ::setCaption(
+            m_form.page(static_cast<std::size_t>(page.index)).results[result], fromUtf8(text));
     }
 
 private:
@@ -257,9 +287,9 @@ private:
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
     setObjectName(QStringLiteral("Form1"));
@@ -291,7 +321,7 @@ TForm1::TForm1(QWidget* parent)
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     connect(copy, &QShortcut::activated, this, &TForm1::copyResults);
     connect(PageControl1, &QTabWidget::currentChanged, this,
-            [this] { PageControl1Change(PageControl1); });
+        [this] { PageControl1Change(PageControl1); });
 }
 
 TForm1::~TForm1()
@@ -314,15 +344,15 @@ void TForm1::buildPage(std::size_t index, telvino::SwatchCache& swatches)
     page.sheet = sheet;
     PageControl1->addTab(sheet, fromUtf8(layout.tabCaption));
 
-    this->*row.heading = makeLabel(sheet, QLatin1String(row.headingName),
-                                   QStringLiteral("Renk Seçimi Yapınız :"), HeadingPos);
+    this->*row.heading = makeLabel(
+        sheet, QLatin1String(row.headingName), QStringLiteral("Renk Seçimi Yapınız :"), HeadingPos);
 
     auto bandLabel = row.bandLabels.begin();
     auto member = row.bands.begin();
     for (std::size_t band = 0; band < layout.bands.size(); ++band, ++bandLabel, ++member) {
         const telvino::BandLayout& bandLayout = layout.bands[band];
         QLabel* label = makeLabel(sheet, QLatin1String(bandLabel->second),
-                                  QStringLiteral("%1. Renk :").arg(band + 1), BandRows[band].label);
+            QStringLiteral("%1. Renk :").arg(band + 1), BandRows[band].label);
         this->*bandLabel->first = label;
 
         auto* combo = new BandCombo(sheet);
@@ -339,7 +369,7 @@ void TForm1::buildPage(std::size_t index, telvino::SwatchCache& swatches)
         label->setBuddy(combo);
         combo->setAccessibleName(label->text());
         connect(combo, &QComboBox::currentIndexChanged, this,
-                [this, index, band] { showBandColour(index, band); });
+            [this, index, band] { showBandColour(index, band); });
         this->*(*member) = combo;
         page.bands.push_back(combo);
     }
@@ -352,8 +382,8 @@ void TForm1::buildPage(std::size_t index, telvino::SwatchCache& swatches)
         const auto caption = resultLayout.result == telvino::Result::Value
             ? telvino::resultCaption(resultLayout.result, layout.kind)
             : telvino::idleCaption(resultLayout.result, layout.kind);
-        QLabel* label = makeLabel(sheet, fromUtf8(resultLayout.labelName), fromUtf8(caption),
-                                  result->second);
+        QLabel* label
+            = makeLabel(sheet, fromUtf8(resultLayout.labelName), fromUtf8(caption), result->second);
         this->*result->first = label;
         page.results.push_back(label);
     }
@@ -364,7 +394,8 @@ void TForm1::buildPage(std::size_t index, telvino::SwatchCache& swatches)
     picture->setAccessibleName(fromUtf8(layout.tabCaption));
     picture->setAccessibleDescription(QString::fromUtf8(row.pictureDescription));
     picture->setStoredImage(telvino::pictures::embeddedPicture(static_cast<int>(index)));
-    connect(picture, &PictureBox::doubleClicked, this, [this, picture] { SpeedButton1Click(picture); });
+    connect(
+        picture, &PictureBox::doubleClicked, this, [this, picture] { SpeedButton1Click(picture); });
     this->*row.picture = picture;
     page.picture = picture;
 }
@@ -455,10 +486,9 @@ void TForm1::refreshToolTips()
             QComboBox* combo = page.bands[band];
             for (int item = 1; item < combo->count(); ++item)
                 combo->setItemData(item,
-                                   telvino::roleToolTip(page.layout->bands[band].role,
-                                                        combo->itemText(item).toStdString(),
-                                                        separator),
-                                   Qt::ToolTipRole);
+                    telvino::roleToolTip(page.layout->bands[band].role,
+                        combo->itemText(item).toStdString(), separator),
+                    Qt::ToolTipRole);
         }
 }
 

@@ -20,7 +20,7 @@ class QToolButton;
 namespace telvino {
 class PictureBox;
 class SwatchCache;
-}
+} // namespace telvino
 
 // The main window. Every control is a public member under its designer name
 // (also its objectName); the handlers carry the names of the events that

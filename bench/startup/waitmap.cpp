@@ -60,8 +60,8 @@ xcb_atom_t atom(xcb_connection_t* c, std::string_view name)
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-std::optional<std::string> textProperty(xcb_connection_t* c, xcb_window_t window,
-                                        xcb_atom_t property)
+std::optional<std::string> textProperty(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
     XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
@@ -195,7 +195,7 @@ int main(int argc, char* argv[])
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not exit normally after its window was closed");
 
-    std::printf("map_ms=%.3f cpu_ms=%.3f maxrss_kb=%ld\n", *mappedAt - start, cpuAtMap,
-                usage.ru_maxrss);
+    std::printf(
+        "map_ms=%.3f cpu_ms=%.3f maxrss_kb=%ld\n", *mappedAt - start, cpuAtMap, usage.ru_maxrss);
     return 0;
 }

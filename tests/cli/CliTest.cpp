@@ -38,7 +38,7 @@ struct ResultCase {
     std::string expected;
 };
 
-class CliResultTest : public testing::TestWithParam<ResultCase> {};
+class CliResultTest : public testing::TestWithParam<ResultCase> { };
 
 TEST_P(CliResultTest, prints_the_result_texts_one_per_line)
 {
@@ -51,43 +51,50 @@ TEST_P(CliResultTest, prints_the_result_texts_one_per_line)
 
 const ResultCase resultCases[] = {
     {"r4_4k7", {"0", "Sarı", "Mor", "Kırmızı", "Altın"}, ".",
-     "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
-    {"r4_plain_ohms_keep_their_trailing_space", {"0", "Kahverengi", "Siyah", "Siyah", "Kahverengi"}, ".",
-     "Değer (Ohm) : 10 \nTölerans (%) : 1\n"},
+        "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+    {"r4_plain_ohms_keep_their_trailing_space", {"0", "Kahverengi", "Siyah", "Siyah", "Kahverengi"},
+        ".", "Değer (Ohm) : 10 \nTölerans (%) : 1\n"},
     {"r5_3k3", {"1", "Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"}, ".",
-     "Değer (Ohm) : 3.3K\nTölerans (%) : 5\n"},
+        "Değer (Ohm) : 3.3K\nTölerans (%) : 5\n"},
     {"r5_9990M", {"1", "Beyaz", "Beyaz", "Beyaz", "Mor", "Gri"}, ".",
-     "Değer (Ohm) : 9990M\nTölerans (%) : 0.05\n"},
+        "Değer (Ohm) : 9990M\nTölerans (%) : 0.05\n"},
     {"c4_10nF", {"2", "Kahverengi", "Siyah", "Turuncu", "Kırmızı"}, ".",
-     "Değer (F) : 10nF\nÇalışma Gerilimi (V) : 250\n"},
+        "Değer (F) : 10nF\nÇalışma Gerilimi (V) : 250\n"},
     {"c4_0p1pF", {"2", "Siyah", "Kahverengi", "Altın", "Mavi"}, ".",
-     "Değer (F) : 0.1pF\nÇalışma Gerilimi (V) : 630\n"},
+        "Değer (F) : 0.1pF\nÇalışma Gerilimi (V) : 630\n"},
     {"c5_voltage_before_tolerance", {"3", "Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"}, ".",
-     "Değer (F) : 47nF\nÇalışma Gerilimi (V) : 630\nTölerans (%) : 5\n"},
-    {"c6_all_four_results", {"4", "Kahverengi", "Siyah", "Turuncu", "Beyaz", "Sarı", "Kırmızı"}, ".",
-     "Değer (F) : 10nF\nÇalışma Gerilimi (V) : 400\nTölerans (%) : 10\nSıcaklık Katsayısı : 2\n"},
+        "Değer (F) : 47nF\nÇalışma Gerilimi (V) : 630\nTölerans (%) : 5\n"},
+    {"c6_all_four_results", {"4", "Kahverengi", "Siyah", "Turuncu", "Beyaz", "Sarı", "Kırmızı"},
+        ".",
+        "Değer (F) : 10nF\nÇalışma Gerilimi (V) : 400\nTölerans (%) : 10\nSıcaklık Katsayısı : "
+        "2\n"},
     {"locale_comma", {"0", "Sarı", "Mor", "Kırmızı", "Altın"}, ",",
-     "Değer (Ohm) : 4,7K\nTölerans (%) : 5\n"},
-    {"option_comma_overrides_locale", {"--decimal-separator", ",", "1", "Sarı", "Mor", "Kahverengi", "Kahverengi", "Mavi"}, ".",
-     "Değer (Ohm) : 4,71K\nTölerans (%) : 0,25\n"},
-    {"option_with_equals", {"--decimal-separator=,", "0", "Kahverengi", "Kahverengi", "Gümüş", "Mavi"}, ".",
-     "Değer (Ohm) : 0,11 \nTölerans (%) : 0,25\n"},
-    {"option_after_the_colours", {"0", "Kahverengi", "Kahverengi", "Gümüş", "Mavi", "--decimal-separator", ","}, ".",
-     "Değer (Ohm) : 0,11 \nTölerans (%) : 0,25\n"},
-    {"option_dot_overrides_locale_comma", {"--decimal-separator", ".", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ",",
-     "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
-    {"multibyte_separator", {"--decimal-separator", "٫", "2", "Siyah", "Kahverengi", "Altın", "Mavi"}, ".",
-     "Değer (F) : 0٫1pF\nÇalışma Gerilimi (V) : 630\n"},
+        "Değer (Ohm) : 4,7K\nTölerans (%) : 5\n"},
+    {"option_comma_overrides_locale",
+        {"--decimal-separator", ",", "1", "Sarı", "Mor", "Kahverengi", "Kahverengi", "Mavi"}, ".",
+        "Değer (Ohm) : 4,71K\nTölerans (%) : 0,25\n"},
+    {"option_with_equals",
+        {"--decimal-separator=,", "0", "Kahverengi", "Kahverengi", "Gümüş", "Mavi"}, ".",
+        "Değer (Ohm) : 0,11 \nTölerans (%) : 0,25\n"},
+    {"option_after_the_colours",
+        {"0", "Kahverengi", "Kahverengi", "Gümüş", "Mavi", "--decimal-separator", ","}, ".",
+        "Değer (Ohm) : 0,11 \nTölerans (%) : 0,25\n"},
+    {"option_dot_overrides_locale_comma",
+        {"--decimal-separator", ".", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ",",
+        "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+    {"multibyte_separator",
+        {"--decimal-separator", "٫", "2", "Siyah", "Kahverengi", "Altın", "Mavi"}, ".",
+        "Değer (F) : 0٫1pF\nÇalışma Gerilimi (V) : 630\n"},
     {"empty_locale_separator_means_dot", {"0", "Sarı", "Mor", "Kırmızı", "Altın"}, "",
-     "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+        "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
     {"non_utf8_locale_separator_means_dot", {"0", "Sarı", "Mor", "Kırmızı", "Altın"}, "\xAB",
-     "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+        "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
     {"double_dash_ends_options", {"--", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ".",
-     "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+        "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, CliResultTest, testing::ValuesIn(resultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
     const char* name;
@@ -95,7 +102,7 @@ struct ErrorCase {
     std::vector<std::string_view> mentions; // parts the message must contain
 };
 
-class CliErrorTest : public testing::TestWithParam<ErrorCase> {};
+class CliErrorTest : public testing::TestWithParam<ErrorCase> { };
 
 TEST_P(CliErrorTest, refuses_with_status_2_a_message_and_no_output)
 {
@@ -107,7 +114,8 @@ TEST_P(CliErrorTest, refuses_with_status_2_a_message_and_no_output)
     EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
     EXPECT_TRUE(isValidUtf8(r.err)) << r.err;
     for (const auto part : c.mentions)
-        EXPECT_NE(r.err.find(part), std::string::npos) << "missing \"" << part << "\" in: " << r.err;
+        EXPECT_NE(r.err.find(part), std::string::npos)
+            << "missing \"" << part << "\" in: " << r.err;
 }
 
 const std::string tooLong(MaxArgumentBytes + 1, 'a');
@@ -123,29 +131,31 @@ const ErrorCase errorCases[] = {
     {"page_not_a_number", {"Sarı"}, {"unknown page \"Sarı\""}},
     {"page_empty", {""}, {"unknown page \"\""}},
     {"too_few_colours", {"0", "Sarı", "Mor", "Kırmızı"},
-     {"page 0 (Direnç(4)) needs 4 colours", "digit, digit, multiplier, tolerance", "3 given"}},
+        {"page 0 (Direnç(4)) needs 4 colours", "digit, digit, multiplier, tolerance", "3 given"}},
     {"too_many_colours", {"2", "Sarı", "Mor", "Kırmızı", "Kırmızı", "Kırmızı"},
-     {"needs 4 colours", "5 given"}},
+        {"needs 4 colours", "5 given"}},
     {"page_alone", {"4"}, {"needs 6 colours", "0 given"}},
     {"colour_not_offered_names_band_and_role", {"0", "Sarı", "Mor", "Gri", "Altın"},
-     {"band 3 (multiplier) of page 0", "\"Gri\"",
-      "Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Altın, Gümüş"}},
+        {"band 3 (multiplier) of page 0", "\"Gri\"",
+            "Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Altın, Gümüş"}},
     {"capacitor_multiplier_has_no_violet", {"2", "Sarı", "Mor", "Mor", "Kırmızı"},
-     {"band 3 (multiplier) of page 2", "Mavi, Altın"}},
+        {"band 3 (multiplier) of page 2", "Mavi, Altın"}},
     {"voltage_band", {"3", "Sarı", "Mor", "Kırmızı", "Yeşil", "Siyah"},
-     {"band 5 (working voltage)", "Kahverengi, Kırmızı, Sarı, Mavi"}},
+        {"band 5 (working voltage)", "Kahverengi, Kırmızı, Sarı, Mavi"}},
     {"temperature_coefficient_band", {"4", "Sarı", "Mor", "Kırmızı", "Yeşil", "Mavi", "Altın"},
-     {"band 6 (temperature coefficient)"}},
+        {"band 6 (temperature coefficient)"}},
     {"wrong_case_gets_a_hint", {"0", "sarı", "Mor", "Kırmızı", "Altın"},
-     {"band 1 (digit)", "did you mean \"Sarı\"?"}},
+        {"band 1 (digit)", "did you mean \"Sarı\"?"}},
     {"dotted_i_gets_a_hint", {"0", "Sarı", "Mor", "Kirmizi", "Altın"},
-     {"band 3", "did you mean \"Kırmızı\"?"}},
+        {"band 3", "did you mean \"Kırmızı\"?"}},
     {"trailing_space_gets_a_hint", {"0", "Sarı ", "Mor", "Kırmızı", "Altın"},
-     {"\"Sarı \"", "did you mean \"Sarı\"?"}},
-    {"blank_space_colour", {"0", "Sarı", " ", "Kırmızı", "Altın"}, {"band 2 (digit) of page 0 is blank"}},
-    {"blank_empty_colour", {"2", "Sarı", "Mor", "Kırmızı", ""}, {"band 4 (working voltage) of page 2 is blank"}},
+        {"\"Sarı \"", "did you mean \"Sarı\"?"}},
+    {"blank_space_colour", {"0", "Sarı", " ", "Kırmızı", "Altın"},
+        {"band 2 (digit) of page 0 is blank"}},
+    {"blank_empty_colour", {"2", "Sarı", "Mor", "Kırmızı", ""},
+        {"band 4 (working voltage) of page 2 is blank"}},
     {"invalid_utf8_colour", {"0", "K\xC4", "Mor", "Kırmızı", "Altın"},
-     {"argument 2 is not valid UTF-8", "\"K\\xC4\""}},
+        {"argument 2 is not valid UTF-8", "\"K\\xC4\""}},
     {"invalid_utf8_before_anything_else", {"--bogus", "\xFF"}, {"argument 2 is not valid UTF-8"}},
     {"over_long_argument", {"0", tooLong, "Mor"}, {"argument 2 is 257 bytes long", "at most 256"}},
     {"longest_argument_is_read", {"0", longest, "Mor", "Kırmızı", "Altın"}, {"does not offer"}},
@@ -153,25 +163,29 @@ const ErrorCase errorCases[] = {
     {"unknown_short_option", {"-x"}, {"unknown option \"-x\""}},
     {"help_takes_no_value", {"--help=yes"}, {"unknown option \"--help=yes\""}},
     {"separator_missing", {"0", "Sarı", "Mor", "Kırmızı", "Altın", "--decimal-separator"},
-     {"--decimal-separator needs a value"}},
+        {"--decimal-separator needs a value"}},
     {"separator_empty", {"--decimal-separator", "", "0", "Sarı", "Mor", "Kırmızı", "Altın"},
-     {"separator must not be empty"}},
-    {"separator_empty_after_equals", {"--decimal-separator=", "0"}, {"separator must not be empty"}},
-    {"separator_too_long", {"--decimal-separator", "123456789", "0"}, {"9 bytes long", "at most 8"}},
-    {"separator_with_newline", {"--decimal-separator", "\n", "0"}, {"\"\\x0A\"", "control character"}},
-    {"separator_not_utf8", {"--decimal-separator", "\xC0\xAE", "0"}, {"argument 2 is not valid UTF-8"}},
+        {"separator must not be empty"}},
+    {"separator_empty_after_equals", {"--decimal-separator=", "0"},
+        {"separator must not be empty"}},
+    {"separator_too_long", {"--decimal-separator", "123456789", "0"},
+        {"9 bytes long", "at most 8"}},
+    {"separator_with_newline", {"--decimal-separator", "\n", "0"},
+        {"\"\\x0A\"", "control character"}},
+    {"separator_not_utf8", {"--decimal-separator", "\xC0\xAE", "0"},
+        {"argument 2 is not valid UTF-8"}},
     {"separator_twice", {"--decimal-separator", ",", "--decimal-separator", ".", "0"},
-     {"--decimal-separator is given more than once"}},
+        {"--decimal-separator is given more than once"}},
     {"list_without_page", {"--list"}, {"--list needs a value"}},
     {"list_unknown_page", {"--list", "9"}, {"unknown page \"9\""}},
     {"list_with_colours", {"--list", "0", "Sarı"}, {"--list takes only a page", "\"Sarı\""}},
     {"error_before_help_wins", {"--bogus", "--help"}, {"unknown option \"--bogus\""}},
     {"control_characters_are_escaped", {"0", "\x1B[2J\u202E", "Mor", "Kırmızı", "Altın"},
-     {"\"\\x1B[2J\\u{202E}\""}},
+        {"\"\\x1B[2J\\u{202E}\""}},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadInput, CliErrorTest, testing::ValuesIn(errorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliError, message_never_echoes_control_characters_or_invalid_bytes)
 {
@@ -203,12 +217,12 @@ TEST(CliList, prints_each_bands_colours_in_drop_down_order)
     const CliRun r = run({"--list", "3"});
     EXPECT_EQ(r.status, ExitSuccess);
     EXPECT_EQ(r.out,
-              "Page 3, Kondansatör(5):\n"
-              "  band 1, digit: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Gri, Beyaz\n"
-              "  band 2, digit: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Gri, Beyaz\n"
-              "  band 3, multiplier: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Altın\n"
-              "  band 4, tolerance: Siyah, Kahverengi, Kırmızı, Yeşil, Beyaz\n"
-              "  band 5, working voltage: Kahverengi, Kırmızı, Sarı, Mavi\n");
+        "Page 3, Kondansatör(5):\n"
+        "  band 1, digit: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Gri, Beyaz\n"
+        "  band 2, digit: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Gri, Beyaz\n"
+        "  band 3, multiplier: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Altın\n"
+        "  band 4, tolerance: Siyah, Kahverengi, Kırmızı, Yeşil, Beyaz\n"
+        "  band 5, working voltage: Kahverengi, Kırmızı, Sarı, Mavi\n");
     EXPECT_EQ(run({"--list=3"}).out, r.out);
 }
 
@@ -222,12 +236,13 @@ TEST(CliList, every_offered_colour_is_accepted_in_its_band)
             for (const auto colour : roleColours(page.bands[band].role)) {
                 std::vector<std::string_view> args{pageArg};
                 for (std::size_t other = 0; other < page.bands.size(); ++other)
-                    args.push_back(other == band ? colour : roleColours(page.bands[other].role).back());
+                    args.push_back(
+                        other == band ? colour : roleColours(page.bands[other].role).back());
                 const CliRun r = run(args);
-                EXPECT_EQ(r.status, ExitSuccess) << "page " << pageArg << " band " << band + 1
-                                                 << " " << colour << ": " << r.err;
+                EXPECT_EQ(r.status, ExitSuccess)
+                    << "page " << pageArg << " band " << band + 1 << " " << colour << ": " << r.err;
                 EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')),
-                          page.results.size());
+                    page.results.size());
             }
         }
     }
@@ -246,7 +261,7 @@ struct Utf8Case {
     bool valid;
 };
 
-class Utf8Test : public testing::TestWithParam<Utf8Case> {};
+class Utf8Test : public testing::TestWithParam<Utf8Case> { };
 
 TEST_P(Utf8Test, validates_strictly)
 {
@@ -284,7 +299,7 @@ const Utf8Case utf8Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test, testing::ValuesIn(utf8Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct QuoteCase {
     const char* name;
@@ -292,7 +307,7 @@ struct QuoteCase {
     std::string_view expected;
 };
 
-class QuoteTest : public testing::TestWithParam<QuoteCase> {};
+class QuoteTest : public testing::TestWithParam<QuoteCase> { };
 
 TEST_P(QuoteTest, shows_the_text_without_writing_it_raw)
 {
@@ -313,7 +328,7 @@ const QuoteCase quoteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, QuoteTest, testing::ValuesIn(quoteCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SeparatorCase {
     const char* name;
@@ -321,7 +336,7 @@ struct SeparatorCase {
     std::string_view expected;
 };
 
-class LocaleSeparatorTest : public testing::TestWithParam<SeparatorCase> {};
+class LocaleSeparatorTest : public testing::TestWithParam<SeparatorCase> { };
 
 TEST_P(LocaleSeparatorTest, falls_back_to_dot_when_unusable)
 {
@@ -339,6 +354,6 @@ const SeparatorCase separatorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleSeparatorTest, testing::ValuesIn(separatorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

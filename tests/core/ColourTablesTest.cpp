@@ -18,7 +18,10 @@ struct LookupCase {
     std::optional<double> expected;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::optional<double> lookup(BandRole role, std::string_view text)
 {
@@ -29,7 +32,7 @@ std::optional<double> lookup(BandRole role, std::string_view text)
     return lookupFactor(role, text);
 }
 
-class LookupTest : public testing::TestWithParam<LookupCase> {};
+class LookupTest : public testing::TestWithParam<LookupCase> { };
 
 TEST_P(LookupTest, finds_exact_names_only)
 {
@@ -72,12 +75,12 @@ const LookupCase lookupCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, LookupTest, testing::ValuesIn(lookupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColourTables, every_listed_name_is_a_colour_of_the_vocabulary)
 {
     for (const auto role : {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier,
-                            CapacitorTolerance, WorkingVoltage})
+             CapacitorTolerance, WorkingVoltage})
         for (const auto name : roleColours(role))
             EXPECT_NE(std::find(ColourNames.begin(), ColourNames.end(), name), ColourNames.end())
                 << name;

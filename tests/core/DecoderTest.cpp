@@ -41,9 +41,12 @@ struct CalcCase {
 };
 
 // Keeps the test names readable: the row's name instead of its bytes.
-void PrintTo(const CalcCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CalcCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class CalculationTest : public testing::TestWithParam<CalcCase> {};
+class CalculationTest : public testing::TestWithParam<CalcCase> { };
 
 TEST_P(CalculationTest, writes_result_texts_in_layout_order)
 {
@@ -55,77 +58,74 @@ TEST_P(CalculationTest, writes_result_texts_in_layout_order)
 }
 
 const CalcCase calcCases[] = {
-    {"r4_4k7", 0, {"Sarı", "Mor", "Kırmızı", "Altın"},
-     {"Değer (Ohm) : 4.7K", "Tölerans (%) : 5"}},
+    {"r4_4k7", 0, {"Sarı", "Mor", "Kırmızı", "Altın"}, {"Değer (Ohm) : 4.7K", "Tölerans (%) : 5"}},
     {"r4_10_ohm_ends_in_space", 0, {"Kahverengi", "Siyah", "Siyah", "Kahverengi"},
-     {"Değer (Ohm) : 10 ", "Tölerans (%) : 1"}},
+        {"Değer (Ohm) : 10 ", "Tölerans (%) : 1"}},
     {"r4_zero_whatever_multiplier", 0, {"Siyah", "Siyah", "Mor", "Gri"},
-     {"Değer (Ohm) : 0 ", "Tölerans (%) : 0.05"}},
+        {"Değer (Ohm) : 0 ", "Tölerans (%) : 0.05"}},
     {"r4_silver_multiplier", 0, {"Kahverengi", "Kahverengi", "Gümüş", "Gümüş"},
-     {"Değer (Ohm) : 0.11 ", "Tölerans (%) : 10"}},
+        {"Değer (Ohm) : 0.11 ", "Tölerans (%) : 10"}},
     {"r4_gold_multiplier", 0, {"Sarı", "Mor", "Altın", "Mor"},
-     {"Değer (Ohm) : 4.7 ", "Tölerans (%) : 0.1"}},
+        {"Değer (Ohm) : 4.7 ", "Tölerans (%) : 0.1"}},
     {"r4_exactly_1000_is_kilo", 0, {"Kahverengi", "Siyah", "Kırmızı", "Kırmızı"},
-     {"Değer (Ohm) : 1K", "Tölerans (%) : 2"}},
+        {"Değer (Ohm) : 1K", "Tölerans (%) : 2"}},
     {"r4_990_stays_ohm", 0, {"Beyaz", "Beyaz", "Kahverengi", "Yeşil"},
-     {"Değer (Ohm) : 990 ", "Tölerans (%) : 0.5"}},
+        {"Değer (Ohm) : 990 ", "Tölerans (%) : 0.5"}},
     {"r4_990k_stays_kilo", 0, {"Beyaz", "Beyaz", "Sarı", "Mavi"},
-     {"Değer (Ohm) : 990K", "Tölerans (%) : 0.25"}},
+        {"Değer (Ohm) : 990K", "Tölerans (%) : 0.25"}},
     {"r4_exactly_1M_is_mega", 0, {"Kahverengi", "Siyah", "Yeşil", "Altın"},
-     {"Değer (Ohm) : 1M", "Tölerans (%) : 5"}},
-    {"r4_6M8", 0, {"Mavi", "Gri", "Yeşil", "Altın"},
-     {"Değer (Ohm) : 6.8M", "Tölerans (%) : 5"}},
-    {"r4_990M", 0, {"Beyaz", "Beyaz", "Mor", "Altın"},
-     {"Değer (Ohm) : 990M", "Tölerans (%) : 5"}},
+        {"Değer (Ohm) : 1M", "Tölerans (%) : 5"}},
+    {"r4_6M8", 0, {"Mavi", "Gri", "Yeşil", "Altın"}, {"Değer (Ohm) : 6.8M", "Tölerans (%) : 5"}},
+    {"r4_990M", 0, {"Beyaz", "Beyaz", "Mor", "Altın"}, {"Değer (Ohm) : 990M", "Tölerans (%) : 5"}},
     {"r5_1000M", 1, {"Kahverengi", "Siyah", "Siyah", "Mor", "Kahverengi"},
-     {"Değer (Ohm) : 1000M", "Tölerans (%) : 1"}},
+        {"Değer (Ohm) : 1000M", "Tölerans (%) : 1"}},
     {"r5_9990M", 1, {"Beyaz", "Beyaz", "Beyaz", "Mor", "Kahverengi"},
-     {"Değer (Ohm) : 9990M", "Tölerans (%) : 1"}},
+        {"Değer (Ohm) : 9990M", "Tölerans (%) : 1"}},
     {"r5_3k3", 1, {"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"},
-     {"Değer (Ohm) : 3.3K", "Tölerans (%) : 5"}},
+        {"Değer (Ohm) : 3.3K", "Tölerans (%) : 5"}},
     {"r5_leading_zero_digit", 1, {"Siyah", "Siyah", "Beyaz", "Siyah", "Altın"},
-     {"Değer (Ohm) : 9 ", "Tölerans (%) : 5"}},
+        {"Değer (Ohm) : 9 ", "Tölerans (%) : 5"}},
     {"r5_smallest_nonzero", 1, {"Siyah", "Siyah", "Kahverengi", "Gümüş", "Altın"},
-     {"Değer (Ohm) : 0.01 ", "Tölerans (%) : 5"}},
+        {"Değer (Ohm) : 0.01 ", "Tölerans (%) : 5"}},
     {"c4_10nF", 2, {"Kahverengi", "Siyah", "Turuncu", "Kırmızı"},
-     {"Değer (F) : 10nF", "Çalışma Gerilimi (V) : 250"}},
+        {"Değer (F) : 10nF", "Çalışma Gerilimi (V) : 250"}},
     {"c4_100nF_not_micro", 2, {"Kahverengi", "Siyah", "Sarı", "Kahverengi"},
-     {"Değer (F) : 100nF", "Çalışma Gerilimi (V) : 100"}},
+        {"Değer (F) : 100nF", "Çalışma Gerilimi (V) : 100"}},
     {"c4_exactly_1000pF_is_nano", 2, {"Kahverengi", "Siyah", "Kırmızı", "Sarı"},
-     {"Değer (F) : 1nF", "Çalışma Gerilimi (V) : 400"}},
+        {"Değer (F) : 1nF", "Çalışma Gerilimi (V) : 400"}},
     {"c4_exactly_1uF", 2, {"Kahverengi", "Siyah", "Yeşil", "Mavi"},
-     {"Değer (F) : 1uF", "Çalışma Gerilimi (V) : 630"}},
+        {"Değer (F) : 1uF", "Çalışma Gerilimi (V) : 630"}},
     {"c4_47uF", 2, {"Sarı", "Mor", "Mavi", "Kahverengi"},
-     {"Değer (F) : 47uF", "Çalışma Gerilimi (V) : 100"}},
+        {"Değer (F) : 47uF", "Çalışma Gerilimi (V) : 100"}},
     {"c4_22pF", 2, {"Kırmızı", "Kırmızı", "Siyah", "Kahverengi"},
-     {"Değer (F) : 22pF", "Çalışma Gerilimi (V) : 100"}},
+        {"Değer (F) : 22pF", "Çalışma Gerilimi (V) : 100"}},
     {"c4_990pF_stays_pico", 2, {"Beyaz", "Beyaz", "Kahverengi", "Kahverengi"},
-     {"Değer (F) : 990pF", "Çalışma Gerilimi (V) : 100"}},
+        {"Değer (F) : 990pF", "Çalışma Gerilimi (V) : 100"}},
     {"c4_0p1pF", 2, {"Siyah", "Kahverengi", "Altın", "Kahverengi"},
-     {"Değer (F) : 0.1pF", "Çalışma Gerilimi (V) : 100"}},
+        {"Değer (F) : 0.1pF", "Çalışma Gerilimi (V) : 100"}},
     {"c5_voltage_before_tolerance", 3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"},
-     {"Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 5"}},
+        {"Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 5"}},
     {"c5_black_tolerance_twenty", 3, {"Kırmızı", "Kırmızı", "Kırmızı", "Siyah", "Kırmızı"},
-     {"Değer (F) : 2.2nF", "Çalışma Gerilimi (V) : 250", "Tölerans (%) : 20"}},
+        {"Değer (F) : 2.2nF", "Çalışma Gerilimi (V) : 250", "Tölerans (%) : 20"}},
     {"c6_temperature_coefficient", 4,
-     {"Kahverengi", "Siyah", "Turuncu", "Beyaz", "Sarı", "Kırmızı"},
-     {"Değer (F) : 10nF", "Çalışma Gerilimi (V) : 400", "Tölerans (%) : 10",
-      "Sıcaklık Katsayısı : 2"}},
+        {"Kahverengi", "Siyah", "Turuncu", "Beyaz", "Sarı", "Kırmızı"},
+        {"Değer (F) : 10nF", "Çalışma Gerilimi (V) : 400", "Tölerans (%) : 10",
+            "Sıcaklık Katsayısı : 2"}},
     {"c6_black_coefficient", 4, {"Mavi", "Gri", "Altın", "Kahverengi", "Mavi", "Siyah"},
-     {"Değer (F) : 6.8pF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 1",
-      "Sıcaklık Katsayısı : 0"}},
+        {"Değer (F) : 6.8pF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 1",
+            "Sıcaklık Katsayısı : 0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, CalculationTest, testing::ValuesIn(calcCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Calculation, comma_separator_is_used_in_every_number)
 {
     auto view = select(1, {"Sarı", "Mor", "Kahverengi", "Kahverengi", "Mavi"});
     CalcState state;
     calculate(view, state, ",");
-    EXPECT_EQ(captions(view),
-              (std::vector<std::string>{"Değer (Ohm) : 4,71K", "Tölerans (%) : 0,25"}));
+    EXPECT_EQ(
+        captions(view), (std::vector<std::string>{"Değer (Ohm) : 4,71K", "Tölerans (%) : 0,25"}));
 
     auto r4 = select(0, {"Sarı", "Mor", "Kırmızı", "Altın"});
     calculate(r4, state, ",");
@@ -165,7 +165,7 @@ void PrintTo(const BlankCase& c, std::ostream* out)
     *out << "page " << c.page << " band " << c.blankBand + 1;
 }
 
-class BlankBandTest : public testing::TestWithParam<BlankCase> {};
+class BlankBandTest : public testing::TestWithParam<BlankCase> { };
 
 TEST_P(BlankBandTest, blank_band_writes_only_the_page_index)
 {
@@ -190,9 +190,8 @@ TEST_P(BlankBandTest, blank_band_writes_only_the_page_index)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBand, BlankBandTest,
-                         testing::Values(BlankCase{0, 0}, BlankCase{0, 3}, BlankCase{1, 2},
-                                         BlankCase{1, 4}, BlankCase{2, 3}, BlankCase{3, 4},
-                                         BlankCase{4, 0}, BlankCase{4, 5}));
+    testing::Values(BlankCase{0, 0}, BlankCase{0, 3}, BlankCase{1, 2}, BlankCase{1, 4},
+        BlankCase{2, 3}, BlankCase{3, 4}, BlankCase{4, 0}, BlankCase{4, 5}));
 
 TEST(Calculation, no_active_page_stops_after_storing_the_index)
 {
@@ -265,8 +264,8 @@ TEST(PageLayouts, idle_captions_differ_from_result_captions_where_designed)
     EXPECT_EQ(resultCaption(Value, ComponentKind::Capacitor), "Değer (F) : ");
     EXPECT_EQ(idleCaption(Tolerance, ComponentKind::Capacitor), "Tölerans (%) :");
     EXPECT_EQ(idleCaption(Voltage, ComponentKind::Capacitor), "Çalışma Gerilimi (V) :");
-    EXPECT_EQ(idleCaption(TemperatureCoefficient, ComponentKind::Capacitor),
-              "Sıcaklık Katsayısı :");
+    EXPECT_EQ(
+        idleCaption(TemperatureCoefficient, ComponentKind::Capacitor), "Sıcaklık Katsayısı :");
 }
 
 } // namespace

@@ -21,9 +21,12 @@ struct FormatCase {
     const char* comma;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.dot; }
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << c.dot;
+}
 
-class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
+class FormatNumberTest : public testing::TestWithParam<FormatCase> { };
 
 TEST_P(FormatNumberTest, general_format_with_the_given_separator)
 {
@@ -65,19 +68,20 @@ const FormatCase formatCases[] = {
     {-4.7, "-4.7", "-4,7"},
     {-1e-300, "-1E-300", "-1E-300"},
     {std::numeric_limits<double>::max(), "1.79769313486232E308", "1,79769313486232E308"},
-    {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324",
-     "4,94065645841247E-324"},
+    {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324", "4,94065645841247E-324"},
     {inf, "INF", "INF"},
     {-inf, "-INF", "-INF"},
     {std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, FormatNumberTest, testing::ValuesIn(formatCases),
-                         [](const auto& info) { return "case_" + std::to_string(info.index); });
+    [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 TEST(FormatNumber, multi_byte_separator_is_inserted_verbatim)
 {
-    EXPECT_EQ(FormatNumber(4.7, "\xD9\xAB"), "4\xD9\xAB" "7");
+    EXPECT_EQ(FormatNumber(4.7, "\xD9\xAB"),
+        "4\xD9\xAB"
+        "7");
     EXPECT_EQ(FormatNumber(47.0, "\xD9\xAB"), "47");
 }
 

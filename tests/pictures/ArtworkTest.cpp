@@ -13,7 +13,7 @@ namespace {
 
 struct PictureCase {
     int index;
-    const char *name;
+    const char* name;
     Component component;
     int width, height, bands;
 };
@@ -27,12 +27,15 @@ const PictureCase pictureCases[] = {
     {4, "Image5", Component::Capacitor, 117, 126, 6},
 };
 
-std::string caseName(const ::testing::TestParamInfo<PictureCase> &info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<PictureCase>& info)
+{
+    return info.param.name;
+}
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {
 protected:
     int index() const { return GetParam().index; }
-    const Picture &pic() const { return *picture(index()); }
+    const Picture& pic() const { return *picture(index()); }
 };
 
 TEST_P(PictureTest, has_the_size_and_bands_of_its_page)
@@ -64,7 +67,7 @@ TEST_P(PictureTest, bands_lie_inside_the_picture_top_to_bottom_without_overlap)
 
 TEST_P(PictureTest, leader_lines_end_evenly_on_the_left_edge_in_band_order)
 {
-    const auto &bands = pic().bands;
+    const auto& bands = pic().bands;
     const int step = bands[1].leaderEnd.y() - bands[0].leaderEnd.y();
     EXPECT_GT(step, 0);
     for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -146,13 +149,14 @@ std::vector<BandCase> allBands()
     return cases;
 }
 
-std::string bandCaseName(const ::testing::TestParamInfo<BandCase> &info)
+std::string bandCaseName(const ::testing::TestParamInfo<BandCase>& info)
 {
-    return std::string(picture(info.param.picture)->name) + "_band" + std::to_string(info.param.band + 1)
-         + (info.param.finish == BandFinish::Metallic ? "_metallic" : "_plain");
+    return std::string(picture(info.param.picture)->name) + "_band"
+        + std::to_string(info.param.band + 1)
+        + (info.param.finish == BandFinish::Metallic ? "_metallic" : "_plain");
 }
 
-class PaintBandTest : public ::testing::TestWithParam<BandCase> {};
+class PaintBandTest : public ::testing::TestWithParam<BandCase> { };
 
 TEST_P(PaintBandTest, repaints_its_whole_region_and_nothing_else)
 {
@@ -169,7 +173,8 @@ TEST_P(PaintBandTest, repaints_its_whole_region_and_nothing_else)
         for (int x = 0; x < before.width(); ++x) {
             const bool inside = region.contains(x, y);
             if (!inside) {
-                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << "outside the band at " << x << "," << y;
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y))
+                    << "outside the band at " << x << "," << y;
             } else if (after.pixel(x, y) != before.pixel(x, y))
                 ++changedInside;
         }
@@ -188,7 +193,8 @@ TEST_P(PaintBandTest, shows_the_hue_of_its_colour)
         const QColor centre = image.pixelColor(region.center());
         int diff = std::abs(centre.hslHue() - colour.hslHue());
         diff = std::min(diff, 360 - diff);
-        EXPECT_LE(diff, 12) << qPrintable(colour.name()) << " came out as " << qPrintable(centre.name());
+        EXPECT_LE(diff, 12) << qPrintable(colour.name()) << " came out as "
+                            << qPrintable(centre.name());
     }
 }
 

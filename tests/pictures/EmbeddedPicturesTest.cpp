@@ -21,14 +21,14 @@ class WarningCapture {
 public:
     WarningCapture() { m_previous = qInstallMessageHandler(&WarningCapture::handle); }
     ~WarningCapture() { qInstallMessageHandler(m_previous); }
-    static std::vector<std::string> &messages()
+    static std::vector<std::string>& messages()
     {
         static std::vector<std::string> m;
         return m;
     }
 
 private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& text)
     {
         messages().push_back(text.toStdString());
     }
@@ -38,13 +38,13 @@ private:
 class EmbeddedPicturesTest : public ::testing::Test {
 protected:
     void SetUp() override { WarningCapture::messages().clear(); }
-    const std::vector<std::string> &warnings() const { return WarningCapture::messages(); }
+    const std::vector<std::string>& warnings() const { return WarningCapture::messages(); }
     WarningCapture m_capture;
 };
 
 struct PictureCase {
     int index;
-    const char *name;
+    const char* name;
     QSize size;
     unsigned char frame; // SOFn marker: 0xC0 baseline, 0xC2 progressive
 };
@@ -57,7 +57,8 @@ const PictureCase pictureCases[] = {
     {4, "Image5", {117, 126}, 0xC2},
 };
 
-class EmbeddedPictureTest : public ::testing::WithParamInterface<PictureCase>, public EmbeddedPicturesTest {};
+class EmbeddedPictureTest : public ::testing::WithParamInterface<PictureCase>,
+                            public EmbeddedPicturesTest { };
 
 TEST_P(EmbeddedPictureTest, decodes_to_its_natural_size)
 {
@@ -85,7 +86,7 @@ TEST_P(EmbeddedPictureTest, matches_the_current_artwork)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EmbeddedPictureTest, ::testing::ValuesIn(pictureCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EmbeddedPicturesTest, unknown_index_gives_an_empty_picture_and_one_warning)
 {
@@ -105,7 +106,9 @@ TEST_F(EmbeddedPicturesTest, undecodable_picture_warns_once_with_the_reason)
     const QImage image = pictures::decodeOrWarn(damaged, QStringLiteral("Image3"));
     EXPECT_TRUE(image.isNull());
     ASSERT_EQ(warnings().size(), 1u);
-    EXPECT_EQ(warnings()[0].rfind("telvino: picture Image3 could not be decoded: the data ends before", 0), 0u)
+    EXPECT_EQ(warnings()[0].rfind(
+                  "telvino: picture Image3 could not be decoded: the data ends before", 0),
+        0u)
         << warnings()[0];
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 const std::string kDir = TELVINO_PICTURES_DIR;
 
-
 QImage committedPng()
 {
     QImage png;
@@ -27,7 +26,7 @@ QImage committedPng()
     return png.convertToFormat(QImage::Format_ARGB32);
 }
 
-int colourCount(const QImage &image)
+int colourCount(const QImage& image)
 {
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
@@ -45,7 +44,8 @@ TEST(Icon, drawing_has_sixteen_colours_and_a_transparent_background)
     EXPECT_EQ(qAlpha(icon.color(0)), 0);
     for (QPoint corner : {QPoint(0, 0), QPoint(31, 31)}) // off the diagonal motif
         EXPECT_EQ(qAlpha(icon.pixel(corner)), 0);
-    EXPECT_EQ(colourCount(icon.convertToFormat(QImage::Format_ARGB32)), 16) << "every colour is used";
+    EXPECT_EQ(colourCount(icon.convertToFormat(QImage::Format_ARGB32)), 16)
+        << "every colour is used";
 }
 
 TEST(Icon, committed_png_is_the_current_drawing)
@@ -70,7 +70,7 @@ TEST(Icon, committed_ico_is_embedded_and_reads_back_as_the_png)
 
 // Every field the reader relies on, changed to something it must refuse.
 struct IconDamage {
-    const char *name;
+    const char* name;
     std::size_t at;
     std::vector<unsigned char> bytes;
 };
@@ -97,19 +97,19 @@ const IconDamage iconDamage[] = {
     {"two_colours_used", kInfo + 32, {2}},
 };
 
-class IconDamageTest : public ::testing::TestWithParam<IconDamage> {};
+class IconDamageTest : public ::testing::TestWithParam<IconDamage> { };
 
 TEST_P(IconDamageTest, is_refused)
 {
     Bytes ico = readFile(kDir + "/telvino.ico");
     ASSERT_TRUE(!pictures::decodeIcon(ico).isNull());
-    const IconDamage &damage = GetParam();
+    const IconDamage& damage = GetParam();
     std::copy(damage.bytes.begin(), damage.bytes.end(), ico.begin() + std::ptrdiff_t(damage.at));
     EXPECT_TRUE(pictures::decodeIcon(ico).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Icon, IconDamageTest, ::testing::ValuesIn(iconDamage),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Icon, every_truncation_is_refused_and_trailing_bytes_are_ignored)
 {

@@ -14,8 +14,14 @@ using namespace telvino::testing;
 
 namespace {
 
-Bytes baseline() { return toBytes(pictures::embeddedJpeg(0)); }    // Image1
-Bytes progressive() { return toBytes(pictures::embeddedJpeg(4)); } // Image5
+Bytes baseline()
+{
+    return toBytes(pictures::embeddedJpeg(0));
+} // Image1
+Bytes progressive()
+{
+    return toBytes(pictures::embeddedJpeg(4));
+} // Image5
 
 Bytes cut(Bytes b, std::size_t length)
 {
@@ -39,7 +45,7 @@ Bytes patched(Bytes b, std::size_t at, std::initializer_list<unsigned char> with
     return b;
 }
 
-std::size_t firstMarker(const Bytes &b, unsigned char marker)
+std::size_t firstMarker(const Bytes& b, unsigned char marker)
 {
     for (std::size_t i = 2; i + 1 < b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == marker)
@@ -48,7 +54,7 @@ std::size_t firstMarker(const Bytes &b, unsigned char marker)
 }
 
 struct DamageCase {
-    const char *name;
+    const char* name;
     Bytes (*make)();
     JpegError expected;
 };
@@ -56,75 +62,88 @@ struct DamageCase {
 const DamageCase damageCases[] = {
     {"empty", [] { return Bytes{}; }, JpegError::Empty},
     {"lone_marker_byte", [] { return Bytes{0xFF}; }, JpegError::Truncated},
-    {"start_marker_only", [] { return Bytes{0xFF, 0xD8}; }, JpegError::Truncated},
-    {"text", [] { return Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}; },
-     JpegError::NotJpeg},
-    {"png_stream", [] { return readFile(TELVINO_PICTURES_DIR "/telvino.png"); }, JpegError::NotJpeg},
+    {"start_marker_only",
+        [] {
+            return Bytes{0xFF, 0xD8};
+        },
+        JpegError::Truncated},
+    {"text",
+        [] {
+            return Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+        },
+        JpegError::NotJpeg},
+    {"png_stream", [] { return readFile(TELVINO_PICTURES_DIR "/telvino.png"); },
+        JpegError::NotJpeg},
     {"ico_stream", [] { return toBytes(pictures::iconFile()); }, JpegError::NotJpeg},
     {"start_marker_flipped", [] { return patched(baseline(), 1, {0xD9}); }, JpegError::NotJpeg},
 
     {"baseline_cut_after_10_bytes", [] { return cut(baseline(), 10); }, JpegError::Truncated},
     {"baseline_cut_in_tables", [] { return cut(baseline(), 200); }, JpegError::Truncated},
     {"baseline_cut_after_scan_header", [] { return cut(baseline(), *scanDataOffset(baseline())); },
-     JpegError::Truncated},
-    {"baseline_cut_in_half", [] { return cut(baseline(), baseline().size() / 2); }, JpegError::Truncated},
-    {"baseline_without_end_marker", [] { return cut(baseline(), baseline().size() - 2); }, JpegError::Truncated},
-    {"baseline_without_last_byte", [] { return cut(baseline(), baseline().size() - 1); }, JpegError::Truncated},
+        JpegError::Truncated},
+    {"baseline_cut_in_half", [] { return cut(baseline(), baseline().size() / 2); },
+        JpegError::Truncated},
+    {"baseline_without_end_marker", [] { return cut(baseline(), baseline().size() - 2); },
+        JpegError::Truncated},
+    {"baseline_without_last_byte", [] { return cut(baseline(), baseline().size() - 1); },
+        JpegError::Truncated},
     {"progressive_cut_after_10_bytes", [] { return cut(progressive(), 10); }, JpegError::Truncated},
-    {"progressive_cut_after_first_scan_header", [] { return cut(progressive(), *scanDataOffset(progressive())); },
-     JpegError::Truncated},
+    {"progressive_cut_after_first_scan_header",
+        [] { return cut(progressive(), *scanDataOffset(progressive())); }, JpegError::Truncated},
     {"progressive_cut_in_half", [] { return cut(progressive(), progressive().size() / 2); },
-     JpegError::Truncated},
+        JpegError::Truncated},
     {"progressive_cut_before_last_scan",
-     [] {
-         const Bytes b = progressive();
-         std::size_t last = 0;
-         for (std::size_t i = 2; i + 1 < b.size(); ++i)
-             if (b[i] == 0xFF && b[i + 1] == 0xDA)
-                 last = i;
-         return cut(b, last);
-     },
-     JpegError::Truncated},
+        [] {
+            const Bytes b = progressive();
+            std::size_t last = 0;
+            for (std::size_t i = 2; i + 1 < b.size(); ++i)
+                if (b[i] == 0xFF && b[i + 1] == 0xDA)
+                    last = i;
+            return cut(b, last);
+        },
+        JpegError::Truncated},
     {"progressive_without_end_marker", [] { return cut(progressive(), progressive().size() - 2); },
-     JpegError::Truncated},
+        JpegError::Truncated},
     {"progressive_without_last_byte", [] { return cut(progressive(), progressive().size() - 1); },
-     JpegError::Truncated},
+        JpegError::Truncated},
 
     {"zero_height", [] { return withSize(baseline(), 81, 0); }, JpegError::Corrupt},
     {"zero_width", [] { return withSize(baseline(), 0, 99); }, JpegError::Corrupt},
-    {"no_components", [] { return patched(baseline(), *frameOffset(baseline()) + 7, {0}); }, JpegError::Corrupt},
-    {"undefined_quantisation_table", [] { return patched(baseline(), *frameOffset(baseline()) + 10, {3}); },
-     JpegError::Corrupt},
+    {"no_components", [] { return patched(baseline(), *frameOffset(baseline()) + 7, {0}); },
+        JpegError::Corrupt},
+    {"undefined_quantisation_table",
+        [] { return patched(baseline(), *frameOffset(baseline()) + 10, {3}); }, JpegError::Corrupt},
     {"huffman_table_overfull",
-     [] {
-         const Bytes b = baseline();
-         // The 16 code-length counts after the table's class/id byte.
-         return patched(b, firstMarker(b, 0xC4) + 5, {0xFF, 0xFF, 0xFF, 0xFF});
-     },
-     JpegError::Corrupt},
+        [] {
+            const Bytes b = baseline();
+            // The 16 code-length counts after the table's class/id byte.
+            return patched(b, firstMarker(b, 0xC4) + 5, {0xFF, 0xFF, 0xFF, 0xFF});
+        },
+        JpegError::Corrupt},
     {"end_marker_inside_scan",
-     [] {
-         const Bytes b = baseline();
-         return patched(b, *scanDataOffset(b) + 40, {0xFF, 0xD9});
-     },
-     JpegError::Corrupt},
+        [] {
+            const Bytes b = baseline();
+            return patched(b, *scanDataOffset(b) + 40, {0xFF, 0xD9});
+        },
+        JpegError::Corrupt},
     {"restart_marker_inside_scan",
-     [] {
-         const Bytes b = baseline();
-         return patched(b, *scanDataOffset(b) + 40, {0xFF, 0xD0});
-     },
-     JpegError::Corrupt},
+        [] {
+            const Bytes b = baseline();
+            return patched(b, *scanDataOffset(b) + 40, {0xFF, 0xD0});
+        },
+        JpegError::Corrupt},
 
     {"wider_than_limit", [] { return withSize(baseline(), 4097, 99); }, JpegError::TooLarge},
     {"taller_than_limit", [] { return withSize(baseline(), 81, 4097); }, JpegError::TooLarge},
     {"far_beyond_limit", [] { return withSize(baseline(), 65535, 65535); }, JpegError::TooLarge},
-    {"progressive_beyond_limit", [] { return withSize(progressive(), 20000, 20000); }, JpegError::TooLarge},
+    {"progressive_beyond_limit", [] { return withSize(progressive(), 20000, 20000); },
+        JpegError::TooLarge},
     // At the limit the size is accepted; the data then runs dry.
     {"largest_accepted_size_with_too_little_data", [] { return withSize(baseline(), 4096, 4096); },
-     JpegError::Corrupt},
+        JpegError::Corrupt},
 };
 
-class DamagedJpegTest : public ::testing::TestWithParam<DamageCase> {};
+class DamagedJpegTest : public ::testing::TestWithParam<DamageCase> { };
 
 TEST_P(DamagedJpegTest, fails_with_the_right_error_and_no_image)
 {
@@ -140,18 +159,18 @@ TEST_P(DamagedJpegTest, fails_with_the_right_error_and_no_image)
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, DamagedJpegTest, ::testing::ValuesIn(damageCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Damage in the entropy-coded data is not always detectable: a flipped bit
 // can still spell valid codes. Whatever happens, the decoder must either
 // refuse or hand back a whole image of the stream's size, and never crash.
 struct FlipCase {
-    const char *name;
+    const char* name;
     Bytes (*make)();
     QSize size;
 };
 
-class BitFlipTest : public ::testing::TestWithParam<FlipCase> {};
+class BitFlipTest : public ::testing::TestWithParam<FlipCase> { };
 
 TEST_P(BitFlipTest, every_single_bit_flip_gives_an_error_or_a_whole_image)
 {
@@ -183,11 +202,11 @@ const FlipCase flipCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, BitFlipTest, ::testing::ValuesIn(flipCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Streams of other colour models than the committed pictures use.
 struct ModelCase {
-    const char *name;
+    const char* name;
     JpegModel model;
     bool progressive;
     std::optional<JpegError> expected; // nullopt: decodes like the source
@@ -203,7 +222,7 @@ const ModelCase modelCases[] = {
     {"ycck", JpegModel::Ycck, false, JpegError::Unsupported},
 };
 
-class ColourModelTest : public ::testing::TestWithParam<ModelCase> {};
+class ColourModelTest : public ::testing::TestWithParam<ModelCase> { };
 
 TEST_P(ColourModelTest, decodes_correctly_or_refuses)
 {
@@ -238,7 +257,7 @@ TEST_P(ColourModelTest, decodes_correctly_or_refuses)
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, ColourModelTest, ::testing::ValuesIn(modelCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JpegDecoder, bytes_after_the_end_of_image_are_ignored)
 {
@@ -251,8 +270,9 @@ TEST(JpegDecoder, bytes_after_the_end_of_image_are_ignored)
 
 TEST(JpegDecoder, every_error_has_a_description)
 {
-    for (JpegError e : {JpegError::Empty, JpegError::NotJpeg, JpegError::Truncated, JpegError::Corrupt,
-                        JpegError::TooLarge, JpegError::Unsupported, JpegError::OutOfMemory})
+    for (JpegError e :
+        {JpegError::Empty, JpegError::NotJpeg, JpegError::Truncated, JpegError::Corrupt,
+            JpegError::TooLarge, JpegError::Unsupported, JpegError::OutOfMemory})
         EXPECT_FALSE(jpegErrorText(e).isEmpty());
 }
 

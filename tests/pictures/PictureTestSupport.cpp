@@ -22,23 +22,23 @@ struct EncodeError {
 
 [[noreturn]] void onEncodeError(j_common_ptr cinfo)
 {
-    std::longjmp(reinterpret_cast<EncodeError *>(cinfo->err)->jump, 1);
+    std::longjmp(reinterpret_cast<EncodeError*>(cinfo->err)->jump, 1);
 }
 
-void quiet(j_common_ptr) {}
+void quiet(j_common_ptr) { }
 
 struct EncodeJob {
     jpeg_compress_struct cinfo{};
     EncodeError err{};
-    const std::vector<unsigned char> *pixels = nullptr; // tightly packed rows
+    const std::vector<unsigned char>* pixels = nullptr; // tightly packed rows
     int width = 0, height = 0, components = 0;
     J_COLOR_SPACE in = JCS_UNKNOWN, out = JCS_UNKNOWN;
     bool progressive = false;
-    unsigned char *buffer = nullptr;
+    unsigned char* buffer = nullptr;
     unsigned long size = 0;
 };
 
-bool runEncode(EncodeJob *job)
+bool runEncode(EncodeJob* job)
 {
     job->cinfo.err = jpeg_std_error(&job->err.mgr);
     job->err.mgr.error_exit = onEncodeError;
@@ -62,14 +62,15 @@ bool runEncode(EncodeJob *job)
     jpeg_start_compress(&job->cinfo, TRUE);
     const int stride = job->width * job->components;
     while (job->cinfo.next_scanline < job->cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(job->pixels->data() + std::size_t(job->cinfo.next_scanline) * stride);
+        JSAMPROW row = const_cast<JSAMPROW>(
+            job->pixels->data() + std::size_t(job->cinfo.next_scanline) * stride);
         jpeg_write_scanlines(&job->cinfo, &row, 1);
     }
     jpeg_finish_compress(&job->cinfo);
     return true;
 }
 
-std::optional<std::size_t> findMarker(const Bytes &jpeg, bool (*wanted)(unsigned char))
+std::optional<std::size_t> findMarker(const Bytes& jpeg, bool (*wanted)(unsigned char))
 {
     // Walks the marker segments that precede the entropy-coded data.
     std::size_t i = 2;
@@ -86,18 +87,24 @@ std::optional<std::size_t> findMarker(const Bytes &jpeg, bool (*wanted)(unsigned
     return std::nullopt;
 }
 
-bool isFrame(unsigned char m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
-bool isScan(unsigned char m) { return m == 0xDA; }
+bool isFrame(unsigned char m)
+{
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+bool isScan(unsigned char m)
+{
+    return m == 0xDA;
+}
 
 } // namespace
 
-Bytes readFile(const std::string &path)
+Bytes readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Bytes encodeJpeg(const QImage &image, JpegModel model, bool progressive)
+Bytes encodeJpeg(const QImage& image, JpegModel model, bool progressive)
 {
     EncodeJob job;
     job.width = image.width();
@@ -107,10 +114,11 @@ Bytes encodeJpeg(const QImage &image, JpegModel model, bool progressive)
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x) {
-            const unsigned char *p = rgb.constScanLine(y) + 3 * x;
+            const unsigned char* p = rgb.constScanLine(y) + 3 * x;
             switch (model) {
             case JpegModel::Grayscale:
-                pixels.push_back(static_cast<unsigned char>((p[0] * 299 + p[1] * 587 + p[2] * 114 + 500) / 1000));
+                pixels.push_back(static_cast<unsigned char>(
+                    (p[0] * 299 + p[1] * 587 + p[2] * 114 + 500) / 1000));
                 break;
             case JpegModel::Cmyk:
             case JpegModel::Ycck:
@@ -118,26 +126,17 @@ Bytes encodeJpeg(const QImage &image, JpegModel model, bool progressive)
                     pixels.push_back(static_cast<unsigned char>(255 - p[c]));
                 pixels.push_back(0);
                 break;
-            default:
-                pixels.insert(pixels.end(), p, p + 3);
+            default: pixels.insert(pixels.end(), p, p + 3);
             }
         }
     switch (model) {
-    case JpegModel::YCbCr:
-        job.components = 3, job.in = JCS_RGB, job.out = JCS_YCbCr;
-        break;
-    case JpegModel::Rgb:
-        job.components = 3, job.in = JCS_RGB, job.out = JCS_RGB;
-        break;
+    case JpegModel::YCbCr: job.components = 3, job.in = JCS_RGB, job.out = JCS_YCbCr; break;
+    case JpegModel::Rgb: job.components = 3, job.in = JCS_RGB, job.out = JCS_RGB; break;
     case JpegModel::Grayscale:
         job.components = 1, job.in = JCS_GRAYSCALE, job.out = JCS_GRAYSCALE;
         break;
-    case JpegModel::Cmyk:
-        job.components = 4, job.in = JCS_CMYK, job.out = JCS_CMYK;
-        break;
-    case JpegModel::Ycck:
-        job.components = 4, job.in = JCS_CMYK, job.out = JCS_YCCK;
-        break;
+    case JpegModel::Cmyk: job.components = 4, job.in = JCS_CMYK, job.out = JCS_CMYK; break;
+    case JpegModel::Ycck: job.components = 4, job.in = JCS_CMYK, job.out = JCS_YCCK; break;
     }
     job.pixels = &pixels;
     const bool ok = runEncode(&job);
@@ -149,7 +148,7 @@ Bytes encodeJpeg(const QImage &image, JpegModel model, bool progressive)
     return out;
 }
 
-std::optional<unsigned char> frameMarker(const Bytes &jpeg)
+std::optional<unsigned char> frameMarker(const Bytes& jpeg)
 {
     const auto at = findMarker(jpeg, isFrame);
     if (!at)
@@ -157,7 +156,7 @@ std::optional<unsigned char> frameMarker(const Bytes &jpeg)
     return jpeg[*at + 1];
 }
 
-std::optional<std::size_t> frameOffset(const Bytes &jpeg)
+std::optional<std::size_t> frameOffset(const Bytes& jpeg)
 {
     const auto at = findMarker(jpeg, isFrame);
     if (!at)
@@ -165,7 +164,7 @@ std::optional<std::size_t> frameOffset(const Bytes &jpeg)
     return *at + 2;
 }
 
-std::optional<std::size_t> scanDataOffset(const Bytes &jpeg)
+std::optional<std::size_t> scanDataOffset(const Bytes& jpeg)
 {
     const auto at = findMarker(jpeg, isScan);
     if (!at)
@@ -173,9 +172,10 @@ std::optional<std::size_t> scanDataOffset(const Bytes &jpeg)
     return *at + 2 + (std::size_t(jpeg[*at + 2]) << 8 | jpeg[*at + 3]);
 }
 
-Difference compare(const QImage &a, const QImage &b)
+Difference compare(const QImage& a, const QImage& b)
 {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = a.convertToFormat(QImage::Format_RGB32),
+                 y = b.convertToFormat(QImage::Format_RGB32);
     Difference d;
     long long sum = 0, count = 0;
     for (int row = 0; row < x.height(); ++row)
@@ -191,7 +191,7 @@ Difference compare(const QImage &a, const QImage &b)
     return d;
 }
 
-std::string captureStderrImpl(void (*call)(void *), void *context)
+std::string captureStderrImpl(void (*call)(void*), void* context)
 {
     std::fflush(stderr);
     char name[] = "/tmp/telvino-stderr-XXXXXX";

@@ -62,8 +62,7 @@ class ModalCatcher {
 public:
     explicit ModalCatcher(std::function<void(QWidget*)> inspect)
         : m_inspect(std::move(inspect))
-    {
-    }
+    { }
 
     int run(const std::function<void()>& trigger, int settleMs = 50)
     {

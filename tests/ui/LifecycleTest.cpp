@@ -18,11 +18,19 @@ using namespace testing_ui;
 namespace {
 
 const QStringList IdleCaptions = {
-    "Değer (Ohm) : ",       "Tölerans (%) :", // page 0
-    "Değer (Ohm) : ",       "Tölerans (%) :", // page 1
-    "Değer (F) :",          "Çalışma Gerilimi (V) :",
-    "Değer (F) :",          "Çalışma Gerilimi (V) :", "Tölerans (%) :",
-    "Değer (F) :",          "Çalışma Gerilimi (V) :", "Tölerans (%) :", "Sıcaklık Katsayısı :",
+    "Değer (Ohm) : ",
+    "Tölerans (%) :", // page 0
+    "Değer (Ohm) : ",
+    "Tölerans (%) :", // page 1
+    "Değer (F) :",
+    "Çalışma Gerilimi (V) :",
+    "Değer (F) :",
+    "Çalışma Gerilimi (V) :",
+    "Tölerans (%) :",
+    "Değer (F) :",
+    "Çalışma Gerilimi (V) :",
+    "Tölerans (%) :",
+    "Sıcaklık Katsayısı :",
 };
 
 // Every result label's caption, pages in order, labels in write order.
@@ -59,7 +67,7 @@ void selectAll(TForm1& form, int page, const QStringList& colours)
     QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
     for (std::size_t b = 0; b < bands.size(); ++b)
         QVERIFY2(pick(form, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
-                 qPrintable(colours[static_cast<qsizetype>(b)]));
+            qPrintable(colours[static_cast<qsizetype>(b)]));
 }
 
 QStringList pageCaptions(const TForm1& form, int page)
@@ -93,8 +101,8 @@ std::function<void(QWidget*)> readAbout(std::vector<AboutSeen>& seen)
         about.information = box->icon() == QMessageBox::Information;
         for (QAbstractButton* button : box->buttons())
             about.buttons << button->text();
-        about.centreOffset = box->frameGeometry().center()
-            - box->screen()->availableGeometry().center();
+        about.centreOffset
+            = box->frameGeometry().center() - box->screen()->availableGeometry().center();
         seen.push_back(about);
         QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
     };
@@ -139,30 +147,37 @@ private slots:
                                  << QStringList{"Değer (Ohm) : 4.7K", "Tölerans (%) : 5"};
         QTest::newRow("r4 4,7K") << 0 << QStringList{"Sarı", "Mor", "Kırmızı", "Altın"} << ","
                                  << QStringList{"Değer (Ohm) : 4,7K", "Tölerans (%) : 5"};
-        QTest::newRow("r4 990 ohm") << 0 << QStringList{"Beyaz", "Beyaz", "Kahverengi", "Gri"}
-                                    << "." << QStringList{"Değer (Ohm) : 990 ", "Tölerans (%) : 0.05"};
-        QTest::newRow("r4 1K boundary") << 0 << QStringList{"Kahverengi", "Siyah", "Kırmızı", "Kahverengi"}
-                                        << "." << QStringList{"Değer (Ohm) : 1K", "Tölerans (%) : 1"};
-        QTest::newRow("r4 1M boundary") << 0 << QStringList{"Kahverengi", "Siyah", "Yeşil", "Gümüş"}
-                                        << "," << QStringList{"Değer (Ohm) : 1M", "Tölerans (%) : 10"};
-        QTest::newRow("r5 3,3K") << 1 << QStringList{"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"}
+        QTest::newRow("r4 990 ohm")
+            << 0 << QStringList{"Beyaz", "Beyaz", "Kahverengi", "Gri"} << "."
+            << QStringList{"Değer (Ohm) : 990 ", "Tölerans (%) : 0.05"};
+        QTest::newRow("r4 1K boundary")
+            << 0 << QStringList{"Kahverengi", "Siyah", "Kırmızı", "Kahverengi"} << "."
+            << QStringList{"Değer (Ohm) : 1K", "Tölerans (%) : 1"};
+        QTest::newRow("r4 1M boundary")
+            << 0 << QStringList{"Kahverengi", "Siyah", "Yeşil", "Gümüş"} << ","
+            << QStringList{"Değer (Ohm) : 1M", "Tölerans (%) : 10"};
+        QTest::newRow("r5 3,3K") << 1
+                                 << QStringList{"Turuncu", "Turuncu", "Siyah", "Kahverengi",
+                                        "Altın"}
                                  << "," << QStringList{"Değer (Ohm) : 3,3K", "Tölerans (%) : 5"};
-        QTest::newRow("r5 9990M") << 1 << QStringList{"Beyaz", "Beyaz", "Beyaz", "Mor", "Mavi"} << ","
+        QTest::newRow("r5 9990M") << 1 << QStringList{"Beyaz", "Beyaz", "Beyaz", "Mor", "Mavi"}
+                                  << ","
                                   << QStringList{"Değer (Ohm) : 9990M", "Tölerans (%) : 0,25"};
-        QTest::newRow("c4 10nF") << 2 << QStringList{"Kahverengi", "Siyah", "Turuncu", "Kırmızı"} << "."
+        QTest::newRow("c4 10nF") << 2 << QStringList{"Kahverengi", "Siyah", "Turuncu", "Kırmızı"}
+                                 << "."
                                  << QStringList{"Değer (F) : 10nF", "Çalışma Gerilimi (V) : 250"};
         QTest::newRow("c4 0,1pF") << 2 << QStringList{"Siyah", "Kahverengi", "Altın", "Sarı"} << ","
                                   << QStringList{"Değer (F) : 0,1pF", "Çalışma Gerilimi (V) : 400"};
-        QTest::newRow("c4 1uF boundary") << 2 << QStringList{"Kahverengi", "Siyah", "Yeşil", "Mavi"} << "."
-                                         << QStringList{"Değer (F) : 1uF", "Çalışma Gerilimi (V) : 630"};
-        QTest::newRow("c5 write order") << 3 << QStringList{"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"} << "."
-                                        << QStringList{"Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630",
-                                                       "Tölerans (%) : 5"};
-        QTest::newRow("c6 coefficient") << 4
-                                        << QStringList{"Mavi", "Gri", "Altın", "Siyah", "Kahverengi", "Kırmızı"}
-                                        << ","
-                                        << QStringList{"Değer (F) : 6,8pF", "Çalışma Gerilimi (V) : 100",
-                                                       "Tölerans (%) : 20", "Sıcaklık Katsayısı : 2"};
+        QTest::newRow("c4 1uF boundary")
+            << 2 << QStringList{"Kahverengi", "Siyah", "Yeşil", "Mavi"} << "."
+            << QStringList{"Değer (F) : 1uF", "Çalışma Gerilimi (V) : 630"};
+        QTest::newRow("c5 write order")
+            << 3 << QStringList{"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"} << "."
+            << QStringList{"Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 5"};
+        QTest::newRow("c6 coefficient")
+            << 4 << QStringList{"Mavi", "Gri", "Altın", "Siyah", "Kahverengi", "Kırmızı"} << ","
+            << QStringList{"Değer (F) : 6,8pF", "Çalışma Gerilimi (V) : 100", "Tölerans (%) : 20",
+                   "Sıcaklık Katsayısı : 2"};
     }
 
     void calculation_through_the_widgets()
@@ -262,7 +277,8 @@ private slots:
         QTest::newRow("strip beside the buttons") << "Form1:10,250";
         QTest::newRow("between the buttons") << "Form1:130,250";
         for (int i = 1; i <= 5; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("Image%1").arg(i))) << QStringLiteral("Image%1").arg(i);
+            QTest::newRow(qPrintable(QStringLiteral("Image%1").arg(i)))
+                << QStringLiteral("Image%1").arg(i);
     }
 
     void about_opens_from_each_trigger()
@@ -292,7 +308,7 @@ private slots:
         QVERIFY(about.information);
         QCOMPARE(about.buttons, QStringList{"&Abort"});
         QVERIFY2(qAbs(about.centreOffset.x()) <= 1 && qAbs(about.centreOffset.y()) <= 1,
-                 "About box not centred on the screen");
+            "About box not centred on the screen");
 
         const QStringList lines = about.text.split('\n');
         QCOMPARE(lines.size(), 8);
@@ -333,8 +349,8 @@ private slots:
     void double_click_on_a_page_or_label_does_nothing()
     {
         QFETCH(QString, target);
-        QWidget* widget = target == "tabbar" ? form->PageControl1->tabBar()
-                                             : child<QWidget>(*form, target);
+        QWidget* widget
+            = target == "tabbar" ? form->PageControl1->tabBar() : child<QWidget>(*form, target);
         QVERIFY(widget);
         const QPoint at = target == "TabSheet1" ? QPoint(150, 150) : QPoint(3, 3);
         if (target == "TabSheet1")
@@ -356,7 +372,7 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Değer (F) : 47nF\nÇalışma Gerilimi (V) : 630\nTölerans (%) : 5"));
+            QStringLiteral("Değer (F) : 47nF\nÇalışma Gerilimi (V) : 630\nTölerans (%) : 5"));
         QCOMPARE(allCaptions(*form), before);
         QCOMPARE(form->PageControl1->currentIndex(), 3);
         QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Sarı"));

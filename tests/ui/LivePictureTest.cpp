@@ -32,7 +32,8 @@ int changedOutsideBands(const telvino::artwork::Picture& picture, const QImage& 
     int changed = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int column = 0; column < x.width(); ++column)
-            if (!insideAnyBand(picture, {column, row}) && x.pixel(column, row) != y.pixel(column, row))
+            if (!insideAnyBand(picture, {column, row})
+                && x.pixel(column, row) != y.pixel(column, row))
                 ++changed;
     return changed;
 }
@@ -40,8 +41,8 @@ int changedOutsideBands(const telvino::artwork::Picture& picture, const QImage& 
 // The average colour of the middle of a band, away from its shaded edges.
 QColor bandMiddle(const QImage& image, const QRect& band)
 {
-    const QRect middle = band.adjusted(band.width() / 3, band.height() / 3, -band.width() / 3,
-                                       -band.height() / 3);
+    const QRect middle
+        = band.adjusted(band.width() / 3, band.height() / 3, -band.width() / 3, -band.height() / 3);
     long r = 0, g = 0, b = 0, n = 0;
     for (int y = middle.top(); y <= middle.bottom(); ++y)
         for (int x = middle.left(); x <= middle.right(); ++x) {
@@ -78,7 +79,7 @@ private slots:
     {
         for (int p = 0; p < 5; ++p)
             QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
-                     telvino::pictures::embeddedPicture(p));
+                telvino::pictures::embeddedPicture(p));
     }
 
     void picked_colour_paints_its_band_only_data()
@@ -113,8 +114,7 @@ private slots:
         const QColor wanted = telvino::displayColour(colour.toStdString())->colour;
         const QColor seen = bandMiddle(shown, art.bands[std::size_t(band)].rect);
         QVERIFY2(looksLike(seen, wanted),
-                 qPrintable(QStringLiteral("band shows %1, wanted %2")
-                                .arg(seen.name(), wanted.name())));
+            qPrintable(QStringLiteral("band shows %1, wanted %2").arg(seen.name(), wanted.name())));
     }
 
     void dark_bands_stay_distinguishable_from_the_body()
@@ -159,7 +159,7 @@ private slots:
         form->PageControl1->setCurrentIndex(1);
         for (int p = 0; p < 5; ++p)
             QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
-                     telvino::pictures::embeddedPicture(p));
+                telvino::pictures::embeddedPicture(p));
     }
 
     void preview_leaves_results_and_record_alone()

@@ -209,8 +209,8 @@ struct AboutOutcome {
     QStringList wrong; // what was not the About box a user expects
 };
 
-AboutOutcome runAbout(const std::function<void()>& trigger,
-                      const std::function<void(QMessageBox&)>& dismiss)
+AboutOutcome runAbout(
+    const std::function<void()>& trigger, const std::function<void(QMessageBox&)>& dismiss)
 {
     AboutOutcome outcome;
     QPointer<QWidget> last;
@@ -333,7 +333,10 @@ public:
         m_strayGuard.start();
     }
 
-    ~Session() { m_form.setDecimalSeparatorSource([] { return QStringLiteral("."); }); }
+    ~Session()
+    {
+        m_form.setDecimalSeparatorSource([] { return QStringLiteral("."); });
+    }
 
     Model& model() { return m_model; }
     bool freeStripFound() const { return !m_freeStrip.isEmpty(); }
@@ -444,8 +447,12 @@ private:
                 const char* name;
             };
             static constexpr KeyMove Keys[] = {
-                {Qt::Key_Down, "Down"}, {Qt::Key_Up, "Up"},     {Qt::Key_PageDown, "PageDown"},
-                {Qt::Key_PageUp, "PageUp"}, {Qt::Key_Home, "Home"}, {Qt::Key_End, "End"},
+                {Qt::Key_Down, "Down"},
+                {Qt::Key_Up, "Up"},
+                {Qt::Key_PageDown, "PageDown"},
+                {Qt::Key_PageUp, "PageUp"},
+                {Qt::Key_Home, "Home"},
+                {Qt::Key_End, "End"},
             };
             const KeyMove& move = Keys[below(static_cast<int>(std::size(Keys)))];
             begin(QStringLiteral("key %1 on %2 (was entry %3)")
@@ -535,16 +542,16 @@ private:
             begin(QStringLiteral("%1 on the tab bar").arg(right ? "Right" : "Left"));
             QTest::keyClick(m_form.PageControl1->tabBar(), right ? Qt::Key_Right : Qt::Key_Left);
             // The arrows stop at the first and the last tab.
-            m_model.showPage(std::clamp(m_model.active + (right ? 1 : -1), 0,
-                                        static_cast<int>(PageCount) - 1));
+            m_model.showPage(
+                std::clamp(m_model.active + (right ? 1 : -1), 0, static_cast<int>(PageCount) - 1));
             return std::nullopt;
         }
         case Act::SwitchCtrlTab: {
             const bool back = chance(50);
             begin(back ? QStringLiteral("Ctrl+Shift+Tab") : QStringLiteral("Ctrl+Tab"));
             if (back)
-                QTest::keyClick(m_form.PageControl1, Qt::Key_Backtab,
-                                Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(
+                    m_form.PageControl1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
             else
                 QTest::keyClick(m_form.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
             // Ctrl+Tab goes round from the last page to the first.
@@ -560,7 +567,7 @@ private:
         }
         case Act::AboutButton:
             return about(QStringLiteral("Hakkında"),
-                         [this] { QTest::mouseClick(m_form.SpeedButton1, Qt::LeftButton); });
+                [this] { QTest::mouseClick(m_form.SpeedButton1, Qt::LeftButton); });
         case Act::AboutPicture: {
             QWidget* picture = activePage().picture;
             const QPoint at(below(picture->width()), below(picture->height()));
@@ -568,14 +575,12 @@ private:
                              .arg(picture->objectName())
                              .arg(at.x())
                              .arg(at.y()),
-                         [picture, at] { QTest::mouseDClick(picture, Qt::LeftButton, {}, at); });
+                [picture, at] { QTest::mouseDClick(picture, Qt::LeftButton, {}, at); });
         }
         case Act::AboutStrip: {
             const QPoint at = m_freeStrip[below(static_cast<int>(m_freeStrip.size()))];
-            return about(QStringLiteral("double-click the window at %1,%2")
-                             .arg(at.x())
-                             .arg(at.y()),
-                         [this, at] { QTest::mouseDClick(&m_form, Qt::LeftButton, {}, at); });
+            return about(QStringLiteral("double-click the window at %1,%2").arg(at.x()).arg(at.y()),
+                [this, at] { QTest::mouseDClick(&m_form, Qt::LeftButton, {}, at); });
         }
         case Act::Settings: {
             const int choice = below(static_cast<int>(SettingsSeparators.size()));
@@ -588,8 +593,8 @@ private:
             return std::nullopt;
         }
         case Act::Announce:
-            begin(QStringLiteral("locale change announced (settings \"%1\")")
-                      .arg(m_model.settings));
+            begin(
+                QStringLiteral("locale change announced (settings \"%1\")").arg(m_model.settings));
             announce();
             return std::nullopt;
         case Act::Copy: {
@@ -598,8 +603,8 @@ private:
             const QString before = QStringLiteral("clipboard before action %1").arg(m_index);
             clipboard->setText(before);
             QTest::keyClick(&m_form, Qt::Key_C, Qt::ControlModifier);
-            const QString want =
-                m_model.pages[static_cast<std::size_t>(m_model.active)].captions.join('\n');
+            const QString want
+                = m_model.pages[static_cast<std::size_t>(m_model.active)].captions.join('\n');
             if (clipboard->text() != want)
                 return QStringLiteral("Ctrl+C copied \"%1\", expected \"%2\"")
                     .arg(clipboard->text(), want);
@@ -643,7 +648,7 @@ private:
         };
         static constexpr Dismissal Dismissals[] = {
             {"its button",
-             [](QMessageBox& box) { QTest::mouseClick(box.buttons().first(), Qt::LeftButton); }},
+                [](QMessageBox& box) { QTest::mouseClick(box.buttons().first(), Qt::LeftButton); }},
             {"the title bar", [](QMessageBox& box) { box.close(); }},
             {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
         };
@@ -745,11 +750,10 @@ private slots:
         const auto actions = numberFromEnvironment("TELVINO_RANDOM_ACTIONS", DefaultActions);
         QVERIFY2(seed, "TELVINO_RANDOM_SEED must be a number");
         QVERIFY2(actions && *actions > 0 && *actions <= 100'000'000,
-                 "TELVINO_RANDOM_ACTIONS must be a number from 1 to 100000000");
+            "TELVINO_RANDOM_ACTIONS must be a number from 1 to 100000000");
         const bool trace = qEnvironmentVariableIntValue("TELVINO_RANDOM_TRACE") != 0;
-        qInfo().noquote() << QStringLiteral("seed %1 (TELVINO_RANDOM_SEED), %2 actions")
-                                 .arg(*seed)
-                                 .arg(*actions);
+        qInfo().noquote()
+            << QStringLiteral("seed %1 (TELVINO_RANDOM_SEED), %2 actions").arg(*seed).arg(*actions);
 
         form = showForm();
         Session session(*form, *seed);

@@ -10,21 +10,21 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "pictures/Artwork.h"
 #include "PictureBox.h"
+#include "pictures/Artwork.h"
 
 using namespace testing_ui;
 
 namespace {
 
-const QStringList Digits = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu", "Sarı",
-                            "Yeşil", "Mavi",       "Mor",     "Gri",     "Beyaz"};
-const QStringList ResistorMultipliers = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu", "Sarı",
-                                         "Yeşil", "Mavi",       "Mor",     "Altın",   "Gümüş"};
-const QStringList ResistorTolerances = {"Kahverengi", "Kırmızı", "Yeşil", "Mavi",
-                                        "Mor",        "Gri",     "Altın", "Gümüş"};
-const QStringList CapacitorMultipliers = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu",
-                                          "Sarı",  "Yeşil",      "Mavi",    "Altın"};
+const QStringList Digits
+    = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu", "Sarı", "Yeşil", "Mavi", "Mor", "Gri", "Beyaz"};
+const QStringList ResistorMultipliers = {
+    "Siyah", "Kahverengi", "Kırmızı", "Turuncu", "Sarı", "Yeşil", "Mavi", "Mor", "Altın", "Gümüş"};
+const QStringList ResistorTolerances
+    = {"Kahverengi", "Kırmızı", "Yeşil", "Mavi", "Mor", "Gri", "Altın", "Gümüş"};
+const QStringList CapacitorMultipliers
+    = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu", "Sarı", "Yeşil", "Mavi", "Altın"};
 const QStringList CapacitorTolerances = {"Siyah", "Kahverengi", "Kırmızı", "Yeşil", "Beyaz"};
 const QStringList WorkingVoltages = {"Kahverengi", "Kırmızı", "Sarı", "Mavi"};
 
@@ -51,8 +51,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(form->autoFillBackground());
-        QCOMPARE(form->palette().color(QPalette::Window),
-                 form->palette().color(QPalette::Button));
+        QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
         QCOMPARE(form->font().pointSize(), 8);
         QVERIFY(!form->windowIcon().isNull());
     }
@@ -62,7 +61,7 @@ private slots:
         const QRect screen = form->screen()->availableGeometry();
         const QPoint offset = form->frameGeometry().center() - screen.center();
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-                 qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+            qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     }
 
     void controls_have_their_designed_place_and_text_data()
@@ -93,25 +92,38 @@ private slots:
             int band;
         };
         const Band bands[] = {
-            {"TabSheet1", "Label4", "cb1", 1},          {"TabSheet1", "Label5", "CB2", 2},
-            {"TabSheet1", "Label6", "CB3", 3},          {"TabSheet1", "Label7", "CB4", 4},
-            {"TabSheet2", "Label11", "cb5_1", 1},       {"TabSheet2", "Label12", "cb5_2", 2},
-            {"TabSheet2", "Label13", "cb5_3", 3},       {"TabSheet2", "Label14", "cb5_4", 4},
-            {"TabSheet2", "Label15", "cb5_5", 5},       {"TabSheet3", "Label17", "ComboBox6", 1},
-            {"TabSheet3", "Label18", "ComboBox7", 2},   {"TabSheet3", "Label19", "ComboBox8", 3},
-            {"TabSheet3", "Label20", "ComboBox9", 4},   {"TabSheet4", "Label22", "ComboBox1", 1},
-            {"TabSheet4", "Label23", "ComboBox2", 2},   {"TabSheet4", "Label24", "ComboBox3", 3},
-            {"TabSheet4", "Label25", "ComboBox4", 4},   {"TabSheet4", "Label26", "ComboBox5", 5},
-            {"TabSheet5", "Label28", "ComboBox10", 1},  {"TabSheet5", "Label29", "ComboBox11", 2},
-            {"TabSheet5", "Label30", "ComboBox12", 3},  {"TabSheet5", "Label31", "ComboBox13", 4},
-            {"TabSheet5", "Label32", "ComboBox14", 5},  {"TabSheet5", "Label37", "ComboBox15", 6},
+            {"TabSheet1", "Label4", "cb1", 1},
+            {"TabSheet1", "Label5", "CB2", 2},
+            {"TabSheet1", "Label6", "CB3", 3},
+            {"TabSheet1", "Label7", "CB4", 4},
+            {"TabSheet2", "Label11", "cb5_1", 1},
+            {"TabSheet2", "Label12", "cb5_2", 2},
+            {"TabSheet2", "Label13", "cb5_3", 3},
+            {"TabSheet2", "Label14", "cb5_4", 4},
+            {"TabSheet2", "Label15", "cb5_5", 5},
+            {"TabSheet3", "Label17", "ComboBox6", 1},
+            {"TabSheet3", "Label18", "ComboBox7", 2},
+            {"TabSheet3", "Label19", "ComboBox8", 3},
+            {"TabSheet3", "Label20", "ComboBox9", 4},
+            {"TabSheet4", "Label22", "ComboBox1", 1},
+            {"TabSheet4", "Label23", "ComboBox2", 2},
+            {"TabSheet4", "Label24", "ComboBox3", 3},
+            {"TabSheet4", "Label25", "ComboBox4", 4},
+            {"TabSheet4", "Label26", "ComboBox5", 5},
+            {"TabSheet5", "Label28", "ComboBox10", 1},
+            {"TabSheet5", "Label29", "ComboBox11", 2},
+            {"TabSheet5", "Label30", "ComboBox12", 3},
+            {"TabSheet5", "Label31", "ComboBox13", 4},
+            {"TabSheet5", "Label32", "ComboBox14", 5},
+            {"TabSheet5", "Label37", "ComboBox15", 6},
         };
         const QPoint labelPos[] = {{19, 30}, {19, 54}, {19, 79}, {18, 103}, {18, 128}, {18, 152}};
         const int comboTop[] = {22, 47, 72, 97, 122, 146};
         for (const Band& b : bands) {
             row(b.label, b.sheet, QRect(labelPos[b.band - 1], QSize(0, 0)),
                 QStringLiteral("%1. Renk :").arg(b.band));
-            row(b.combo, b.sheet, {83, comboTop[b.band - 1], 145, 21}, b.sheet[8] <= '2' ? " " : "");
+            row(b.combo, b.sheet, {83, comboTop[b.band - 1], 145, 21},
+                b.sheet[8] <= '2' ? " " : "");
         }
 
         // Result labels read their idle captions once the window is shown.
@@ -149,7 +161,7 @@ private slots:
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(widget->parentWidget() == form.get() ? QStringLiteral("Form1")
                                                       : widget->parentWidget()->objectName(),
-                 parent);
+            parent);
         QCOMPARE(widget->pos(), geometry.topLeft());
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             QCOMPARE(label->text(), text);
@@ -179,21 +191,22 @@ private slots:
             const auto& page = form->page(p);
             for (std::size_t b = 0; b < page.bands.size(); ++b)
                 QCOMPARE(page.bands[b]->objectName().toStdString(),
-                         std::string(page.layout->bands[b].comboName));
+                    std::string(page.layout->bands[b].comboName));
             for (std::size_t r = 0; r < page.results.size(); ++r)
                 QCOMPARE(page.results[r]->objectName().toStdString(),
-                         std::string(page.layout->results[r].labelName));
+                    std::string(page.layout->results[r].labelName));
         }
     }
 
     void tabs_are_the_five_pages_in_order()
     {
-        const QStringList captions = {"Direnç(4)", "Direnç(5)", "Kondansatör(4)",
-                                      "Kondansatör(5)", "Kondansatör(6)"};
+        const QStringList captions
+            = {"Direnç(4)", "Direnç(5)", "Kondansatör(4)", "Kondansatör(5)", "Kondansatör(6)"};
         QCOMPARE(form->PageControl1->count(), 5);
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(form->PageControl1->tabText(i), captions[i]);
-            QCOMPARE(form->PageControl1->widget(i)->objectName(), QStringLiteral("TabSheet%1").arg(i + 1));
+            QCOMPARE(form->PageControl1->widget(i)->objectName(),
+                QStringLiteral("TabSheet%1").arg(i + 1));
         }
         QCOMPARE(form->PageControl1->currentIndex(), 0);
 
@@ -202,7 +215,7 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             const QRect tab = tabs->tabRect(i);
             QVERIFY2(tabs->rect().contains(tab) && tab.right() < form->width(),
-                     qPrintable(captions[i] + " does not fit"));
+                qPrintable(captions[i] + " does not fit"));
             QVERIFY(tab.width() > tabs->fontMetrics().horizontalAdvance(captions[i]));
         }
     }
@@ -213,7 +226,8 @@ private slots:
         QTest::addColumn<QString>("blank");
         QTest::addColumn<QStringList>("colours");
         auto row = [](const char* combo, const char* blank, const QStringList& colours) {
-            QTest::newRow(combo) << QString::fromLatin1(combo) << QString::fromLatin1(blank) << colours;
+            QTest::newRow(combo) << QString::fromLatin1(combo) << QString::fromLatin1(blank)
+                                 << colours;
         };
         for (const char* combo : {"cb1", "CB2", "cb5_1", "cb5_2", "cb5_3"})
             row(combo, " ", Digits);
@@ -222,7 +236,7 @@ private slots:
         row("CB4", " ", ResistorTolerances);
         row("cb5_5", " ", ResistorTolerances);
         for (const char* combo : {"ComboBox6", "ComboBox7", "ComboBox1", "ComboBox2", "ComboBox10",
-                                  "ComboBox11", "ComboBox15"})
+                 "ComboBox11", "ComboBox15"})
             row(combo, "", Digits);
         for (const char* combo : {"ComboBox8", "ComboBox3", "ComboBox12"})
             row(combo, "", CapacitorMultipliers);
@@ -304,7 +318,7 @@ private slots:
             if (grab.devicePixelRatio() == 1.0) {
                 QCOMPARE(grab.pixel(0, 0), shown.pixel(0, 0));
                 QCOMPARE(grab.pixel(sizes[p].width() - 1, sizes[p].height() - 1),
-                         shown.pixel(sizes[p].width() - 1, sizes[p].height() - 1));
+                    shown.pixel(sizes[p].width() - 1, sizes[p].height() - 1));
             }
             QVERIFY(!box->accessibleDescription().isEmpty());
         }
@@ -316,8 +330,8 @@ private slots:
         for (std::size_t p = 0; p < telvino::PageCount; ++p)
             for (QComboBox* combo : form->page(p).bands) {
                 const auto labels = combo->parentWidget()->findChildren<QLabel*>();
-                const auto it = std::find_if(labels.begin(), labels.end(),
-                                             [&](QLabel* l) { return l->buddy() == combo; });
+                const auto it = std::find_if(
+                    labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == combo; });
                 QVERIFY2(it != labels.end(), qPrintable(combo->objectName()));
                 QCOMPARE(combo->accessibleName(), (*it)->text());
                 // On Linux a screen reader names a combo box through its
@@ -326,8 +340,8 @@ private slots:
                 QVERIFY(access);
                 const auto relations = access->relations(QAccessible::Label);
                 QVERIFY2(std::any_of(relations.begin(), relations.end(),
-                                     [&](const auto& r) { return r.first->object() == *it; }),
-                         qPrintable(combo->objectName() + " has no label relation"));
+                             [&](const auto& r) { return r.first->object() == *it; }),
+                    qPrintable(combo->objectName() + " has no label relation"));
             }
     }
 
@@ -355,15 +369,15 @@ private slots:
                 if (!a->isVisible())
                     continue;
                 QVERIFY2(sheet->rect().contains(a->geometry()),
-                         qPrintable(a->objectName() + " leaves its page"));
+                    qPrintable(a->objectName() + " leaves its page"));
                 if (auto* label = qobject_cast<QLabel*>(a)) {
                     QVERIFY2(label->width() >= label->sizeHint().width(),
-                             qPrintable(label->objectName() + " is clipped"));
+                        qPrintable(label->objectName() + " is clipped"));
                 }
                 for (QWidget* b : widgets)
                     if (a < b && b->isVisible())
                         QVERIFY2(!a->geometry().intersects(b->geometry()),
-                                 qPrintable(a->objectName() + " overlaps " + b->objectName()));
+                            qPrintable(a->objectName() + " overlaps " + b->objectName()));
             }
         }
         form->PageControl1->setCurrentIndex(0);

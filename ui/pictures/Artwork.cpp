@@ -30,8 +30,14 @@ constexpr QRgb kWire = qRgb(175, 178, 182);
 constexpr QColor kOutline{0, 0, 0, 75};
 constexpr QRgb kLeader = qRgb(85, 85, 85);
 
-constexpr BandLook plain(QRgb c) { return {c, BandFinish::Plain}; }
-constexpr BandLook metallic(QRgb c) { return {c, BandFinish::Metallic}; }
+constexpr BandLook plain(QRgb c)
+{
+    return {c, BandFinish::Plain};
+}
+constexpr BandLook metallic(QRgb c)
+{
+    return {c, BandFinish::Metallic};
+}
 
 constexpr int kMaxBands = 6;
 
@@ -39,7 +45,7 @@ constexpr int kMaxBands = 6;
 // chosen as plausible markings (4k7 5 %, 4k7 1 %, 470 nF 250 V,
 // 100 nF 10 % 250 V, 47 nF 10 % 630 V TC 1).
 struct PictureRow {
-    const char *name;
+    const char* name;
     Component component;
     QSize size;
     int bandCount;
@@ -48,15 +54,16 @@ struct PictureRow {
 
 constexpr std::array<PictureRow, kPictureCount> kRows{{
     {"Image1", Component::Resistor, {81, 99}, 4,
-     {plain(kYellow), plain(kViolet), plain(kRed), metallic(kGold)}},
+        {plain(kYellow), plain(kViolet), plain(kRed), metallic(kGold)}},
     {"Image2", Component::Resistor, {81, 110}, 5,
-     {plain(kYellow), plain(kViolet), plain(kBlack), plain(kBrown), plain(kBrown)}},
+        {plain(kYellow), plain(kViolet), plain(kBlack), plain(kBrown), plain(kBrown)}},
     {"Image3", Component::Capacitor, {117, 78}, 4,
-     {plain(kYellow), plain(kViolet), plain(kYellow), plain(kRed)}},
+        {plain(kYellow), plain(kViolet), plain(kYellow), plain(kRed)}},
     {"Image4", Component::Capacitor, {117, 102}, 5,
-     {plain(kBrown), plain(kBlack), plain(kYellow), plain(kWhite), plain(kRed)}},
+        {plain(kBrown), plain(kBlack), plain(kYellow), plain(kWhite), plain(kRed)}},
     {"Image5", Component::Capacitor, {117, 126}, 6,
-     {plain(kYellow), plain(kViolet), plain(kOrange), plain(kWhite), plain(kBlue), plain(kBrown)}},
+        {plain(kYellow), plain(kViolet), plain(kOrange), plain(kWhite), plain(kBlue),
+            plain(kBrown)}},
 }};
 
 // Upright axial resistor: rounded end caps, a slimmer waist between them.
@@ -99,8 +106,8 @@ struct Model {
     std::array<CapacitorShape, kPictureCount> capacitors{};
 
     Model();
-    Model(const Model &) = delete;
-    Model &operator=(const Model &) = delete;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
 };
 
 // The band rows of the page are 25 px apart; the pictures are shorter than
@@ -117,7 +124,7 @@ void placeLeaderEnds(std::span<Band> bands, int height)
         bands[i].leaderEnd = QPoint(0, int(first + span * i / (n - 1) + 0.5));
 }
 
-void layOutResistor(ResistorShape &s, std::span<Band> bands, int height)
+void layOutResistor(ResistorShape& s, std::span<Band> bands, int height)
 {
     s.bottom = height - s.top;
     constexpr int kBandHeight = 7;
@@ -128,25 +135,26 @@ void layOutResistor(ResistorShape &s, std::span<Band> bands, int height)
     const int capStraight = s.top + s.capRadius;
     bands[0].rect = QRect(s.capLeft(), capStraight, 2 * s.capHalfWidth, kBandHeight);
     for (int i = 1; i < n - 1; ++i)
-        bands[i].rect = QRect(s.waistLeft(), s.waistTop() + 3 + (i - 1) * kPitch,
-                              2 * s.waistHalfWidth, kBandHeight);
-    bands[n - 1].rect = QRect(s.waistLeft(), s.waistBottom() - 3 - kBandHeight,
-                              2 * s.waistHalfWidth, kBandHeight);
+        bands[i].rect = QRect(
+            s.waistLeft(), s.waistTop() + 3 + (i - 1) * kPitch, 2 * s.waistHalfWidth, kBandHeight);
+    bands[n - 1].rect = QRect(
+        s.waistLeft(), s.waistBottom() - 3 - kBandHeight, 2 * s.waistHalfWidth, kBandHeight);
 }
 
-void layOutCapacitor(CapacitorShape &s, std::span<Band> bands, int height)
+void layOutCapacitor(CapacitorShape& s, std::span<Band> bands, int height)
 {
     s.bottom = height - 11;
     const int n = int(bands.size());
     const int bandHeight = (s.bottom - s.top - s.plainTop - s.plainBottom) / n;
     for (int i = 0; i < n; ++i)
-        bands[i].rect = QRect(s.left, s.top + s.plainTop + i * bandHeight, s.right - s.left, bandHeight);
+        bands[i].rect
+            = QRect(s.left, s.top + s.plainTop + i * bandHeight, s.right - s.left, bandHeight);
 }
 
 Model::Model()
 {
     for (int p = 0; p < kPictureCount; ++p) {
-        const PictureRow &row = kRows[p];
+        const PictureRow& row = kRows[p];
         const std::span<Band> list(bands[p].data(), std::size_t(row.bandCount));
         for (int b = 0; b < row.bandCount; ++b)
             list[b].stored = row.stored[b];
@@ -159,7 +167,7 @@ Model::Model()
     }
 }
 
-const Model &model()
+const Model& model()
 {
     static const Model m;
     return m;
@@ -171,26 +179,28 @@ struct Stop {
     qreal at;
     qreal k; // > 0 towards white, < 0 towards black
 };
-constexpr Stop kCylinder[] = {{0.0, -0.5}, {0.1, -0.22}, {0.3, 0.33}, {0.45, 0.12}, {0.72, -0.12}, {1.0, -0.5}};
+constexpr Stop kCylinder[]
+    = {{0.0, -0.5}, {0.1, -0.22}, {0.3, 0.33}, {0.45, 0.12}, {0.72, -0.12}, {1.0, -0.5}};
 constexpr Stop kCylinderMetal[] = {{0.0, -0.55}, {0.16, 0.15}, {0.3, 0.68}, {0.42, 0.12},
-                                   {0.66, -0.35}, {0.84, 0.05}, {1.0, -0.6}};
-constexpr Stop kSlab[] = {{0.0, -0.38}, {0.07, -0.08}, {0.22, 0.2}, {0.5, 0.04}, {0.9, -0.1}, {1.0, -0.38}};
-constexpr Stop kSlabMetal[] = {{0.0, -0.5}, {0.1, 0.1}, {0.24, 0.62}, {0.38, 0.06},
-                               {0.68, -0.32}, {0.88, 0.12}, {1.0, -0.5}};
+    {0.66, -0.35}, {0.84, 0.05}, {1.0, -0.6}};
+constexpr Stop kSlab[]
+    = {{0.0, -0.38}, {0.07, -0.08}, {0.22, 0.2}, {0.5, 0.04}, {0.9, -0.1}, {1.0, -0.38}};
+constexpr Stop kSlabMetal[] = {
+    {0.0, -0.5}, {0.1, 0.1}, {0.24, 0.62}, {0.38, 0.06}, {0.68, -0.32}, {0.88, 0.12}, {1.0, -0.5}};
 
-QColor shade(const QColor &c, qreal k)
+QColor shade(const QColor& c, qreal k)
 {
     const QColor target = k > 0 ? QColor(255, 255, 255) : QColor(0, 0, 0);
     const qreal a = std::abs(k);
     return QColor::fromRgbF(float(c.redF() + (target.redF() - c.redF()) * a),
-                            float(c.greenF() + (target.greenF() - c.greenF()) * a),
-                            float(c.blueF() + (target.blueF() - c.blueF()) * a));
+        float(c.greenF() + (target.greenF() - c.greenF()) * a),
+        float(c.blueF() + (target.blueF() - c.blueF()) * a));
 }
 
-QLinearGradient shading(QPointF from, QPointF to, const QColor &base, std::span<const Stop> stops)
+QLinearGradient shading(QPointF from, QPointF to, const QColor& base, std::span<const Stop> stops)
 {
     QLinearGradient g(from, to);
-    for (const Stop &s : stops)
+    for (const Stop& s : stops)
         g.setColorAt(s.at, shade(base, s.k));
     return g;
 }
@@ -206,14 +216,14 @@ std::span<const Stop> profile(Component c, BandFinish f)
 std::pair<qreal, qreal> shadingSpan(int p)
 {
     if (kRows[p].component == Component::Resistor) {
-        const ResistorShape &s = model().resistors[p];
+        const ResistorShape& s = model().resistors[p];
         return {s.capLeft(), s.capRight()};
     }
-    const CapacitorShape &s = model().capacitors[p];
+    const CapacitorShape& s = model().capacitors[p];
     return {s.left, s.right};
 }
 
-QPainterPath resistorBody(const ResistorShape &s)
+QPainterPath resistorBody(const ResistorShape& s)
 {
     // Traced clockwise from the top left corner; the right side mirrors the left.
     const qreal cl = s.capLeft(), cr = s.capRight(), wl = s.waistLeft(), wr = s.waistRight();
@@ -241,14 +251,14 @@ QPainterPath resistorBody(const ResistorShape &s)
     return p;
 }
 
-void fillWire(QPainter &painter, QRectF wire)
+void fillWire(QPainter& painter, QRectF wire)
 {
     painter.fillRect(wire, shading(wire.topLeft(), wire.topRight(), QColor(kWire), kCylinderMetal));
 }
 
 // A body is filled over a slightly wider stroke of itself, which leaves a
 // one-pixel outline just outside the body; bands never cover it.
-void fillBody(QPainter &painter, const QPainterPath &body, const QLinearGradient &fill)
+void fillBody(QPainter& painter, const QPainterPath& body, const QLinearGradient& fill)
 {
     painter.setPen(QPen(kOutline, 2.0));
     painter.setBrush(Qt::NoBrush);
@@ -257,11 +267,11 @@ void fillBody(QPainter &painter, const QPainterPath &body, const QLinearGradient
 }
 
 // Thin callout lines from the left edge to a dot just left of each band.
-void drawLeaders(QPainter &painter, const Picture &pic)
+void drawLeaders(QPainter& painter, const Picture& pic)
 {
     const QColor ink(kLeader);
     constexpr qreal kKnee = 6.0;
-    for (const Band &band : pic.bands) {
+    for (const Band& band : pic.bands) {
         const qreal ey = band.leaderEnd.y() + 0.5; // pixel centres keep the lines crisp
         const qreal by = band.rect.top() + band.rect.height() / 2 + 0.5;
         const qreal tip = band.rect.left() - 3.5;
@@ -277,78 +287,84 @@ void drawLeaders(QPainter &painter, const Picture &pic)
     }
 }
 
-void drawResistor(QPainter &painter, int p)
+void drawResistor(QPainter& painter, int p)
 {
-    const ResistorShape &s = model().resistors[p];
-    const Picture &pic = model().pictures[p];
+    const ResistorShape& s = model().resistors[p];
+    const Picture& pic = model().pictures[p];
     const qreal w = s.wireHalfWidth;
     fillWire(painter, QRectF(s.centreX - w, 0, 2 * w, s.top + 4));
     fillWire(painter, QRectF(s.centreX - w, s.bottom - 4, 2 * w, pic.size.height() - s.bottom + 4));
     const auto [x0, x1] = shadingSpan(p);
     fillBody(painter, resistorBody(s),
-             shading({x0, 0}, {x1, 0}, QColor(kResistorBody), profile(Component::Resistor, BandFinish::Plain)));
+        shading({x0, 0}, {x1, 0}, QColor(kResistorBody),
+            profile(Component::Resistor, BandFinish::Plain)));
 }
 
-void drawCapacitor(QPainter &painter, int p)
+void drawCapacitor(QPainter& painter, int p)
 {
-    const CapacitorShape &s = model().capacitors[p];
-    const Picture &pic = model().pictures[p];
+    const CapacitorShape& s = model().capacitors[p];
+    const Picture& pic = model().pictures[p];
     for (int x : s.legX)
-        fillWire(painter, QRectF(x - s.legHalfWidth, s.bottom - 4, 2 * s.legHalfWidth,
-                                 pic.size.height() - s.bottom + 4));
+        fillWire(painter,
+            QRectF(x - s.legHalfWidth, s.bottom - 4, 2 * s.legHalfWidth,
+                pic.size.height() - s.bottom + 4));
     QPainterPath body;
-    body.addRoundedRect(QRectF(s.left, s.top, s.right - s.left, s.bottom - s.top), s.radius, s.radius);
+    body.addRoundedRect(
+        QRectF(s.left, s.top, s.right - s.left, s.bottom - s.top), s.radius, s.radius);
     fillBody(painter, body,
-             shading({qreal(s.left), 0}, {qreal(s.right), 0}, QColor(kCapacitorBody),
-                     profile(Component::Capacitor, BandFinish::Plain)));
+        shading({qreal(s.left), 0}, {qreal(s.right), 0}, QColor(kCapacitorBody),
+            profile(Component::Capacitor, BandFinish::Plain)));
 }
 
 // The icon's palette, picked by hand so that every shade of the drawing has
 // a colour of its own; entry 0 is the transparent background.
 constexpr std::array<QRgb, kIconColours> kIconPalette{{
-    qRgba(0, 0, 0, 0),
-    qRgb(60, 44, 28),    // outline
-    qRgb(168, 135, 90),  // body, shadow
-    qRgb(210, 181, 132), // body
-    qRgb(236, 217, 176), // body, lit
-    qRgb(250, 242, 222), // body, highlight
-    qRgb(105, 108, 114), // wire, shadow
-    qRgb(196, 198, 202), // wire
-    qRgb(242, 200, 30),  // yellow
-    qRgb(178, 140, 14),  // yellow, shadow
-    qRgb(124, 60, 170),  // violet
-    qRgb(79, 36, 112),   // violet, shadow
-    qRgb(208, 40, 31),   // red
-    qRgb(138, 23, 18),   // red, shadow
-    qRgb(164, 122, 36),  // gold
-    qRgb(222, 178, 80),  // gold, lit
+    qRgba(0, 0, 0, 0), qRgb(60, 44, 28), // outline
+    qRgb(168, 135, 90),                  // body, shadow
+    qRgb(210, 181, 132),                 // body
+    qRgb(236, 217, 176),                 // body, lit
+    qRgb(250, 242, 222),                 // body, highlight
+    qRgb(105, 108, 114),                 // wire, shadow
+    qRgb(196, 198, 202),                 // wire
+    qRgb(242, 200, 30),                  // yellow
+    qRgb(178, 140, 14),                  // yellow, shadow
+    qRgb(124, 60, 170),                  // violet
+    qRgb(79, 36, 112),                   // violet, shadow
+    qRgb(208, 40, 31),                   // red
+    qRgb(138, 23, 18),                   // red, shadow
+    qRgb(164, 122, 36),                  // gold
+    qRgb(222, 178, 80),                  // gold, lit
 }};
 
 } // namespace
 
-std::span<const Picture> pictures() { return model().pictures; }
+std::span<const Picture> pictures()
+{
+    return model().pictures;
+}
 
-const Picture *picture(int index)
+const Picture* picture(int index)
 {
     if (index < 0 || index >= kPictureCount)
         return nullptr;
     return &model().pictures[index];
 }
 
-void paintBand(QPainter &painter, int p, int band, const QColor &colour, BandFinish finish)
+void paintBand(QPainter& painter, int p, int band, const QColor& colour, BandFinish finish)
 {
-    const Picture *pic = picture(p);
+    const Picture* pic = picture(p);
     if (!pic || band < 0 || band >= int(pic->bands.size()))
         return;
     const auto [x0, x1] = shadingSpan(p);
     painter.save();
-    painter.fillRect(pic->bands[band].rect, shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish)));
+    painter.fillRect(
+        pic->bands[band].rect, shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish)));
     painter.restore();
 }
 
 QImage render(int p)
 {
-    const Picture *pic = picture(p);
+    const Picture* pic = picture(p);
     if (!pic)
         return {};
     QImage image(pic->size, QImage::Format_RGB32);
@@ -372,13 +388,27 @@ QImage renderIcon()
     // 45-degree edges and bands come out as clean steps in 16 colours.
     // Palette indices, in the order of kIconPalette.
     enum Ink : uint {
-        Clear, Outline, BodyShadow, Body, BodyLit, BodyHighlight, WireShadow, Wire,
-        Yellow, YellowShadow, Violet, VioletShadow, Red, RedShadow, Gold, GoldLit,
+        Clear,
+        Outline,
+        BodyShadow,
+        Body,
+        BodyLit,
+        BodyHighlight,
+        WireShadow,
+        Wire,
+        Yellow,
+        YellowShadow,
+        Violet,
+        VioletShadow,
+        Red,
+        RedShadow,
+        Gold,
+        GoldLit,
     };
     struct BandInk {
         qreal from, to; // along the axis
         uint light, dark;
-        bool metallic;  // a narrow highlight instead of a lit half
+        bool metallic; // a narrow highlight instead of a lit half
     };
     constexpr std::array<BandInk, 4> kBands{{
         {-8.5, -5.5, Yellow, YellowShadow, false},
@@ -386,7 +416,8 @@ QImage renderIcon()
         {1.5, 4.5, Red, RedShadow, false},
         {7.0, 9.5, GoldLit, Gold, true},
     }};
-    constexpr qreal kLength = 12.5, kCapLength = 4.5, kCapHalf = 6.5, kWaistHalf = 5.5, kRadius = 3.0;
+    constexpr qreal kLength = 12.5, kCapLength = 4.5, kCapHalf = 6.5, kWaistHalf = 5.5,
+                    kRadius = 3.0;
     constexpr qreal kWireHalf = 1.1;
 
     auto inside = [&](qreal u, qreal v, qreal grow) {
@@ -413,10 +444,15 @@ QImage renderIcon()
             if (inside(u, v, 0.0)) {
                 const qreal half = std::abs(u) > kLength - kCapLength ? kCapHalf : kWaistHalf;
                 const qreal t = (v + half) / (2 * half);
-                ink = t < 0.12 ? Body : t < 0.42 ? BodyHighlight : t < 0.62 ? BodyLit : t < 0.82 ? Body : BodyShadow;
-                for (const BandInk &band : kBands)
+                ink = t < 0.12 ? Body
+                    : t < 0.42 ? BodyHighlight
+                    : t < 0.62 ? BodyLit
+                    : t < 0.82 ? Body
+                               : BodyShadow;
+                for (const BandInk& band : kBands)
                     if (u >= band.from && u < band.to)
-                        ink = (band.metallic ? t > 0.15 && t < 0.45 : t < 0.62) ? band.light : band.dark;
+                        ink = (band.metallic ? t > 0.15 && t < 0.45 : t < 0.62) ? band.light
+                                                                                : band.dark;
             } else if (inside(u, v, 1.0)) {
                 ink = Outline;
             } else if (std::abs(v) <= kWireHalf) {

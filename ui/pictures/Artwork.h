@@ -44,7 +44,7 @@ struct Band {
 };
 
 struct Picture {
-    const char *name; // "Image1" .. "Image5"
+    const char* name; // "Image1" .. "Image5"
     Component component;
     QSize size;
     std::span<const Band> bands; // band 1 ("1. Renk") first, top to bottom
@@ -56,7 +56,7 @@ inline constexpr int kPictureCount = 5;
 std::span<const Picture> pictures();
 
 // nullptr when index is not 0..4.
-const Picture *picture(int index);
+const Picture* picture(int index);
 
 // The stored look of a picture, Format_RGB32; a null image for an unknown index.
 QImage render(int picture);
@@ -65,7 +65,7 @@ QImage render(int picture);
 // shaded like the rest of the drawing. The painter must paint in picture pixel
 // coordinates (e.g. on a copy of the decoded picture). Unknown picture or band
 // indices paint nothing.
-void paintBand(QPainter &painter, int picture, int band, const QColor &colour, BandFinish finish);
+void paintBand(QPainter& painter, int picture, int band, const QColor& colour, BandFinish finish);
 
 inline constexpr int kIconSize = 32;
 inline constexpr int kIconColours = 16;
@@ -84,7 +84,8 @@ inline constexpr std::size_t kInfoBytes = 40;
 inline constexpr std::size_t kPaletteBytes = kIconColours * 4;
 inline constexpr std::size_t kColourStride = (kIconSize * 4 + 31) / 32 * 4;
 inline constexpr std::size_t kMaskStride = (kIconSize + 31) / 32 * 4;
-inline constexpr std::size_t kImageBytes = kInfoBytes + kPaletteBytes + (kColourStride + kMaskStride) * kIconSize;
+inline constexpr std::size_t kImageBytes
+    = kInfoBytes + kPaletteBytes + (kColourStride + kMaskStride) * kIconSize;
 } // namespace ico
 
 } // namespace telvino::artwork

@@ -13,9 +13,9 @@
 namespace telvino::pictures {
 namespace {
 
-std::span<const unsigned char> embedded(const char *fileName)
+std::span<const unsigned char> embedded(const char* fileName)
 {
-    for (const detail::EmbeddedFile &file : detail::embeddedFiles())
+    for (const detail::EmbeddedFile& file : detail::embeddedFiles())
         if (std::strcmp(file.name, fileName) == 0)
             return file.bytes;
     return {};
@@ -25,13 +25,13 @@ std::span<const unsigned char> embedded(const char *fileName)
 
 std::span<const unsigned char> embeddedJpeg(int index)
 {
-    const artwork::Picture *pic = artwork::picture(index);
+    const artwork::Picture* pic = artwork::picture(index);
     if (!pic)
         return {};
     return embedded((QByteArray(pic->name) + ".jpg").constData());
 }
 
-QImage decodeOrWarn(std::span<const unsigned char> data, const QString &name)
+QImage decodeOrWarn(std::span<const unsigned char> data, const QString& name)
 {
     JpegDecodeResult result = decodeJpeg(data);
     if (result.ok())
@@ -39,19 +39,21 @@ QImage decodeOrWarn(std::span<const unsigned char> data, const QString &name)
     QString reason = jpegErrorText(result.failure->error);
     if (!result.failure->message.isEmpty())
         reason += QStringLiteral(" (%1)").arg(result.failure->message);
-    qWarning().noquote() << QStringLiteral("telvino: picture %1 could not be decoded: %2").arg(name, reason);
+    qWarning().noquote()
+        << QStringLiteral("telvino: picture %1 could not be decoded: %2").arg(name, reason);
     return {};
 }
 
 namespace {
 
 // Decoded once, by whichever thread asks first; any other waits for it.
-const std::array<QImage, artwork::kPictureCount> &decodedPictures()
+const std::array<QImage, artwork::kPictureCount>& decodedPictures()
 {
     static const std::array<QImage, artwork::kPictureCount> decoded = [] {
         std::array<QImage, artwork::kPictureCount> all;
         for (int i = 0; i < artwork::kPictureCount; ++i)
-            all[std::size_t(i)] = decodeOrWarn(embeddedJpeg(i), QString::fromLatin1(artwork::picture(i)->name));
+            all[std::size_t(i)]
+                = decodeOrWarn(embeddedJpeg(i), QString::fromLatin1(artwork::picture(i)->name));
         return all;
     }();
     return decoded;
@@ -59,7 +61,10 @@ const std::array<QImage, artwork::kPictureCount> &decodedPictures()
 
 } // namespace
 
-void decodeEmbeddedPictures() { decodedPictures(); }
+void decodeEmbeddedPictures()
+{
+    decodedPictures();
+}
 
 QImage embeddedPicture(int index)
 {
@@ -70,14 +75,23 @@ QImage embeddedPicture(int index)
     return decodedPictures()[std::size_t(index)];
 }
 
-std::span<const unsigned char> iconFile() { return embedded("telvino.ico"); }
+std::span<const unsigned char> iconFile()
+{
+    return embedded("telvino.ico");
+}
 
 namespace {
 
 // Little-endian fields of the icon file, read only after the caller has
 // checked that they lie inside it.
-unsigned le16(std::span<const unsigned char> b, std::size_t at) { return b[at] | unsigned(b[at + 1]) << 8; }
-unsigned le32(std::span<const unsigned char> b, std::size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
+unsigned le16(std::span<const unsigned char> b, std::size_t at)
+{
+    return b[at] | unsigned(b[at + 1]) << 8;
+}
+unsigned le32(std::span<const unsigned char> b, std::size_t at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
 
 } // namespace
 
@@ -93,8 +107,9 @@ QImage decodeIcon(std::span<const unsigned char> ico)
     if (size < kImageBytes || offset > ico.size() || ico.size() - offset < size)
         return {};
     const std::span<const unsigned char> bmp = ico.subspan(offset, size);
-    if (le32(bmp, 0) != kInfoBytes || le32(bmp, 4) != unsigned(Side) || le32(bmp, 8) != unsigned(2 * Side)
-        || le16(bmp, 12) != 1 || le16(bmp, 14) != 4 || le32(bmp, 16) != 0)
+    if (le32(bmp, 0) != kInfoBytes || le32(bmp, 4) != unsigned(Side)
+        || le32(bmp, 8) != unsigned(2 * Side) || le16(bmp, 12) != 1 || le16(bmp, 14) != 4
+        || le32(bmp, 16) != 0)
         return {};
     const unsigned coloursUsed = le32(bmp, 32);
     if (coloursUsed != 0 && coloursUsed != unsigned(artwork::kIconColours))
@@ -102,17 +117,20 @@ QImage decodeIcon(std::span<const unsigned char> ico)
 
     const auto palette = bmp.subspan(kInfoBytes, kPaletteBytes);
     const auto colours = bmp.subspan(kInfoBytes + kPaletteBytes, kColourStride * Side);
-    const auto mask = bmp.subspan(kInfoBytes + kPaletteBytes + kColourStride * Side, kMaskStride * Side);
+    const auto mask
+        = bmp.subspan(kInfoBytes + kPaletteBytes + kColourStride * Side, kMaskStride * Side);
     QImage icon(Side, Side, QImage::Format_ARGB32);
     for (int y = 0; y < Side; ++y) {
         const std::size_t row = std::size_t(Side - 1 - y);
-        auto *line = reinterpret_cast<QRgb *>(icon.scanLine(y));
+        auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
         for (int x = 0; x < Side; ++x) {
             const unsigned byte = colours[row * kColourStride + std::size_t(x / 2)];
             const unsigned index = x % 2 ? byte & 0x0F : byte >> 4;
-            const bool transparent = mask[row * kMaskStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
+            const bool transparent
+                = mask[row * kMaskStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
             const std::size_t entry = index * 4;
-            line[x] = transparent ? qRgba(0, 0, 0, 0) : qRgb(palette[entry + 2], palette[entry + 1], palette[entry]);
+            line[x] = transparent ? qRgba(0, 0, 0, 0)
+                                  : qRgb(palette[entry + 2], palette[entry + 1], palette[entry]);
         }
     }
     return icon;

@@ -25,7 +25,7 @@ void decodeEmbeddedPictures();
 
 // Decodes `data`; on failure warns "telvino: picture <name> could not be
 // decoded: <reason>" and returns a null image.
-QImage decodeOrWarn(std::span<const unsigned char> data, const QString &name);
+QImage decodeOrWarn(std::span<const unsigned char> data, const QString& name);
 
 // The application icon (32 × 32, 16 colours): the committed ICO file's bytes,
 // the reading of such a file (a null image unless it is a single-size

@@ -11,8 +11,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QImage>
+#include <QSaveFile>
 
 #include <csetjmp>
 #include <cstdio>
@@ -35,27 +35,27 @@ struct CompressError {
 
 [[noreturn]] void onCompressError(j_common_ptr cinfo)
 {
-    auto *err = reinterpret_cast<CompressError *>(cinfo->err);
+    auto* err = reinterpret_cast<CompressError*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
-void ignoreMessage(j_common_ptr) {}
+void ignoreMessage(j_common_ptr) { }
 
 // Everything the compressor changes lives here, outside the frame that calls
 // setjmp, so nothing of it is indeterminate after a longjmp.
 struct CompressJob {
-    const QImage *rgb = nullptr; // Format_RGB888
+    const QImage* rgb = nullptr; // Format_RGB888
     bool progressive = false;
     jpeg_compress_struct cinfo{};
     CompressError err{};
-    unsigned char *out = nullptr;
+    unsigned char* out = nullptr;
     unsigned long outSize = 0;
 };
 
-bool runCompress(CompressJob *job)
+bool runCompress(CompressJob* job)
 {
-    jpeg_compress_struct *cinfo = &job->cinfo;
+    jpeg_compress_struct* cinfo = &job->cinfo;
     cinfo->err = jpeg_std_error(&job->err.mgr);
     job->err.mgr.error_exit = onCompressError;
     job->err.mgr.output_message = ignoreMessage;
@@ -89,20 +89,20 @@ bool runCompress(CompressJob *job)
     return true;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
         || !file.commit()) {
         std::fprintf(stderr, "telvino-draw-pictures: cannot write %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
+            qPrintable(file.errorString()));
         return false;
     }
     std::printf("%s: %lld bytes\n", qPrintable(path), static_cast<long long>(bytes.size()));
     return true;
 }
 
-bool writeJpeg(const QString &path, const QImage &image, bool progressive)
+bool writeJpeg(const QString& path, const QImage& image, bool progressive)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     CompressJob job;
@@ -112,23 +112,23 @@ bool writeJpeg(const QString &path, const QImage &image, bool progressive)
     jpeg_destroy_compress(&job.cinfo);
     QByteArray bytes;
     if (ok)
-        bytes = QByteArray(reinterpret_cast<const char *>(job.out), qsizetype(job.outSize));
+        bytes = QByteArray(reinterpret_cast<const char*>(job.out), qsizetype(job.outSize));
     std::free(job.out);
     if (!ok) {
         std::fprintf(stderr, "telvino-draw-pictures: cannot compress %s: %s\n", qPrintable(path),
-                     job.err.message);
+            job.err.message);
         return false;
     }
     return writeFile(path, bytes);
 }
 
-void put16(QByteArray &b, unsigned v)
+void put16(QByteArray& b, unsigned v)
 {
     b.append(char(v & 0xFF));
     b.append(char((v >> 8) & 0xFF));
 }
 
-void put32(QByteArray &b, unsigned v)
+void put32(QByteArray& b, unsigned v)
 {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
@@ -137,7 +137,7 @@ void put32(QByteArray &b, unsigned v)
 // A classic 16-colour icon: one 4-bit BMP entry with its AND mask, which is
 // what a Windows resource compiler and every icon reader accept. The layout
 // is artwork::ico's, which the program reads back.
-QByteArray icoFile(const QImage &icon)
+QByteArray icoFile(const QImage& icon)
 {
     using namespace telvino::artwork::ico;
     const int w = telvino::artwork::kIconSize, h = w; // renderIcon()'s size
@@ -145,15 +145,15 @@ QByteArray icoFile(const QImage &icon)
     const unsigned imageBytes = unsigned(kImageBytes);
 
     QByteArray b;
-    put16(b, 0);      // reserved
-    put16(b, 1);      // type: icon
-    put16(b, 1);      // one image
+    put16(b, 0);       // reserved
+    put16(b, 1);       // type: icon
+    put16(b, 1);       // one image
     b.append(char(w)); // 32
     b.append(char(h));
     b.append(char(16)); // colours
     b.append(char(0));
-    put16(b, 1);        // planes
-    put16(b, 4);        // bits per pixel
+    put16(b, 1); // planes
+    put16(b, 4); // bits per pixel
     put32(b, imageBytes);
     put32(b, unsigned(kDirectoryBytes)); // offset of the bitmap
 
@@ -197,7 +197,7 @@ QByteArray icoFile(const QImage &icon)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: telvino-draw-pictures DIR\n");
@@ -210,14 +210,15 @@ int main(int argc, char **argv)
     }
     bool ok = true;
     for (int p = 0; p < telvino::artwork::kPictureCount; ++p) {
-        const auto *pic = telvino::artwork::picture(p);
+        const auto* pic = telvino::artwork::picture(p);
         ok &= writeJpeg(dir.filePath(QString::fromLatin1(pic->name) + QStringLiteral(".jpg")),
-                        telvino::artwork::render(p), p == kProgressivePicture);
+            telvino::artwork::render(p), p == kProgressivePicture);
     }
     const QImage icon = telvino::artwork::renderIcon();
     const QString pngPath = dir.filePath(QStringLiteral("telvino.png"));
     if (icon.save(pngPath, "PNG"))
-        std::printf("%s: %lld bytes\n", qPrintable(pngPath), static_cast<long long>(QFile(pngPath).size()));
+        std::printf(
+            "%s: %lld bytes\n", qPrintable(pngPath), static_cast<long long>(QFile(pngPath).size()));
     else {
         std::fprintf(stderr, "telvino-draw-pictures: cannot write %s\n", qPrintable(pngPath));
         ok = false;
