@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "pictures/Pictures.h"
 
 #include <QApplication>
@@ -85,8 +85,7 @@ int main(int argc, char* argv[])
     // Qt reads the font configuration only if nobody has yet; waiting here
     // keeps it from reading it a second time.
     early.finish();
-    TForm1 window;
-    Form1 = &window;
+    telvino::MainWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window costs before it can be shown: decoding the five embedded
-// pictures, and building the whole TForm1. The program decodes the pictures
-// once per process, so after the first form the construction figures leave
+// pictures, and building the whole main window. The program decodes the pictures
+// once per process, so after the first window the construction figures leave
 // the decoding out; the two together are the cost of a window.
-// The first TForm1 of a process also pays one-off costs (the design font,
+// The first window of a process also pays one-off costs (the design font,
 // the style, the font database); that one is timed separately and shown in
-// the header as first_form_ms.
+// the header as first_window_ms.
 //   build-dir/bench/window_bench --benchmark_repetitions=5
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "pictures/Artwork.h"
 #include "pictures/Pictures.h"
 
@@ -38,42 +38,42 @@ void BM_DecodeEmbeddedPictures(benchmark::State& state)
 BENCHMARK(BM_DecodeEmbeddedPictures)->Unit(benchmark::kMillisecond);
 
 // Construction only; tearing the window down again is not timed.
-void BM_ConstructForm(benchmark::State& state)
+void BM_ConstructWindow(benchmark::State& state)
 {
-    std::optional<TForm1> form;
+    std::optional<telvino::MainWindow> window;
     for (auto _ : state) {
-        form.emplace();
-        benchmark::DoNotOptimize(&*form);
+        window.emplace();
+        benchmark::DoNotOptimize(&*window);
         state.PauseTiming();
-        form.reset();
+        window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ConstructForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMillisecond);
 
 // Construction plus what the first show adds before anything is on screen:
 // polishing every control, the reset of all pages and one full paint.
-void BM_ConstructAndPaintForm(benchmark::State& state)
+void BM_ConstructAndPaintWindow(benchmark::State& state)
 {
-    std::optional<TForm1> form;
+    std::optional<telvino::MainWindow> window;
     for (auto _ : state) {
-        form.emplace();
-        form->PageControl1Change(nullptr);
-        QPixmap pixmap = form->grab();
+        window.emplace();
+        window->resetPages();
+        QPixmap pixmap = window->grab();
         benchmark::DoNotOptimize(pixmap.cacheKey());
         state.PauseTiming();
-        form.reset();
+        window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ConstructAndPaintForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructAndPaintWindow)->Unit(benchmark::kMillisecond);
 
-double firstFormMs()
+double firstWindowMs()
 {
     const auto start = std::chrono::steady_clock::now();
     {
-        TForm1 form;
-        benchmark::DoNotOptimize(&form);
+        telvino::MainWindow window;
+        benchmark::DoNotOptimize(&window);
     }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::AddCustomContext("first_form_ms", std::to_string(firstFormMs()));
+    benchmark::AddCustomContext("first_window_ms", std::to_string(firstWindowMs()));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

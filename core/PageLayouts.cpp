@@ -9,63 +9,67 @@ using F = Field;
 using R = Result;
 
 constexpr BandLayout Resistor4Bands[] = {
-    {"cb1", Digit, F::Digit1},
-    {"CB2", Digit, F::Digit2},
-    {"CB3", ResistorMultiplier, F::Multiplier},
-    {"CB4", ResistorTolerance, F::Tolerance},
+    {Digit, F::Digit1},
+    {Digit, F::Digit2},
+    {ResistorMultiplier, F::Multiplier},
+    {ResistorTolerance, F::Tolerance},
 };
 constexpr ResultLayout Resistor4Results[] = {
-    {"Label1", R::Value},
-    {"Label2", R::Tolerance},
+    {R::Value},
+    {R::Tolerance},
 };
 
 constexpr BandLayout Resistor5Bands[] = {
-    {"cb5_1", Digit, F::Digit1},
-    {"cb5_2", Digit, F::Digit2},
-    {"cb5_3", Digit, F::Digit3},
-    {"cb5_4", ResistorMultiplier, F::Multiplier},
-    {"cb5_5", ResistorTolerance, F::Tolerance},
+    {Digit, F::Digit1},
+    {Digit, F::Digit2},
+    {Digit, F::Digit3},
+    {ResistorMultiplier, F::Multiplier},
+    {ResistorTolerance, F::Tolerance},
 };
 constexpr ResultLayout Resistor5Results[] = {
-    {"Lbl3", R::Value},
-    {"Lbl4", R::Tolerance},
+    {R::Value},
+    {R::Tolerance},
 };
 
 constexpr BandLayout Capacitor4Bands[] = {
-    {"ComboBox6", Digit, F::Digit1},
-    {"ComboBox7", Digit, F::Digit2},
-    {"ComboBox8", CapacitorMultiplier, F::Multiplier},
-    {"ComboBox9", WorkingVoltage, F::Voltage},
+    {Digit, F::Digit1},
+    {Digit, F::Digit2},
+    {CapacitorMultiplier, F::Multiplier},
+    {WorkingVoltage, F::Voltage},
 };
 constexpr ResultLayout Capacitor4Results[] = {
-    {"Label8", R::Value},
-    {"Label9", R::Voltage},
+    {R::Value},
+    {R::Voltage},
 };
 
 constexpr BandLayout Capacitor5Bands[] = {
-    {"ComboBox1", Digit, F::Digit1},
-    {"ComboBox2", Digit, F::Digit2},
-    {"ComboBox3", CapacitorMultiplier, F::Multiplier},
-    {"ComboBox4", CapacitorTolerance, F::Tolerance},
-    {"ComboBox5", WorkingVoltage, F::Voltage},
+    {Digit, F::Digit1},
+    {Digit, F::Digit2},
+    {CapacitorMultiplier, F::Multiplier},
+    {CapacitorTolerance, F::Tolerance},
+    {WorkingVoltage, F::Voltage},
 };
 constexpr ResultLayout Capacitor5Results[] = {
-    {"Label34", R::Value},
-    {"Label39", R::Voltage},
-    {"Label33", R::Tolerance},
+    {R::Value},
+    {R::Voltage},
+    {R::Tolerance},
 };
 
+// The sixth band, the temperature coefficient, is read with the digit table
+// and shown as the digit.
 constexpr BandLayout Capacitor6Bands[] = {
-    {"ComboBox10", Digit, F::Digit1}, {"ComboBox11", Digit, F::Digit2},
-    {"ComboBox12", CapacitorMultiplier, F::Multiplier},
-    {"ComboBox13", CapacitorTolerance, F::Tolerance}, {"ComboBox14", WorkingVoltage, F::Voltage},
-    {"ComboBox15", Digit, F::Digit3}, // temperature coefficient, shown as the digit
+    {Digit, F::Digit1},
+    {Digit, F::Digit2},
+    {CapacitorMultiplier, F::Multiplier},
+    {CapacitorTolerance, F::Tolerance},
+    {WorkingVoltage, F::Voltage},
+    {Digit, F::Digit3},
 };
 constexpr ResultLayout Capacitor6Results[] = {
-    {"Label36", R::Value},
-    {"Label40", R::Voltage},
-    {"Label35", R::Tolerance},
-    {"Label41", R::TemperatureCoefficient},
+    {R::Value},
+    {R::Voltage},
+    {R::Tolerance},
+    {R::TemperatureCoefficient},
 };
 
 } // namespace

@@ -16,13 +16,11 @@ enum class Field { Digit1, Digit2, Digit3, Multiplier, Tolerance, Voltage };
 enum class Result { Value, Tolerance, Voltage, TemperatureCoefficient };
 
 struct BandLayout {
-    std::string_view comboName; // designer name of the band's drop-down
     BandRole role;
     Field field;
 };
 
 struct ResultLayout {
-    std::string_view labelName; // designer name of the result label
     Result result;
 };
 

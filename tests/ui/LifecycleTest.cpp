@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in use: the reset on show and page change, calculations
 // through the widgets, the About box from each of its triggers, copy and exit.
-#include "FormFixture.h"
+#include "WindowFixture.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -17,63 +17,56 @@ using namespace testing_ui;
 
 namespace {
 
-const QStringList IdleCaptions = {
-    "Değer (Ohm) : ",
-    "Tölerans (%) :", // page 0
-    "Değer (Ohm) : ",
-    "Tölerans (%) :", // page 1
-    "Değer (F) :",
-    "Çalışma Gerilimi (V) :",
-    "Değer (F) :",
-    "Çalışma Gerilimi (V) :",
-    "Tölerans (%) :",
-    "Değer (F) :",
-    "Çalışma Gerilimi (V) :",
-    "Tölerans (%) :",
-    "Sıcaklık Katsayısı :",
-};
+// Every page's idle captions, pages in order, labels in write order.
+QStringList allIdleCaptions()
+{
+    QStringList captions;
+    for (const DesignedPage& page : DesignedPages)
+        captions << page.idleCaptions;
+    return captions;
+}
 
 // Every result label's caption, pages in order, labels in write order.
-QStringList allCaptions(const TForm1& form)
+QStringList allCaptions(const MainWindow& window)
 {
     QStringList captions;
     for (std::size_t p = 0; p < telvino::PageCount; ++p)
-        for (const QLabel* label : form.page(p).results)
+        for (const QLabel* label : window.page(p).results)
             captions << label->text();
     return captions;
 }
 
-bool allBlank(const TForm1& form)
+bool allBlank(const MainWindow& window)
 {
     for (std::size_t p = 0; p < telvino::PageCount; ++p)
-        for (const QComboBox* combo : form.page(p).bands)
+        for (const QComboBox* combo : window.page(p).bands)
             if (combo->currentIndex() != 0)
                 return false;
     return true;
 }
 
-bool isResetState(std::int32_t page)
+bool isResetState(const MainWindow& window, std::int32_t page)
 {
     telvino::CalcState expected;
     telvino::ResetCalcState(expected);
     expected.PageIndex = page;
-    return CalcState == expected;
+    return window.calcState() == expected;
 }
 
-void selectAll(TForm1& form, int page, const QStringList& colours)
+void selectAll(MainWindow& window, int page, const QStringList& colours)
 {
-    form.PageControl1->setCurrentIndex(page);
-    const auto& bands = form.page(static_cast<std::size_t>(page)).bands;
+    pageControl(window).setCurrentIndex(page);
+    const auto& bands = window.page(static_cast<std::size_t>(page)).bands;
     QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
     for (std::size_t b = 0; b < bands.size(); ++b)
-        QVERIFY2(pick(form, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
+        QVERIFY2(pick(window, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
             qPrintable(colours[static_cast<qsizetype>(b)]));
 }
 
-QStringList pageCaptions(const TForm1& form, int page)
+QStringList pageCaptions(const MainWindow& window, int page)
 {
     QStringList captions;
-    for (const QLabel* label : form.page(static_cast<std::size_t>(page)).results)
+    for (const QLabel* label : window.page(static_cast<std::size_t>(page)).results)
         captions << label->text();
     return captions;
 }
@@ -114,27 +107,23 @@ class LifecycleTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 
 private slots:
     void init()
     {
-        form = showForm();
-        form->setDecimalSeparatorSource([] { return QStringLiteral("."); });
+        window = showWindow();
+        window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
     }
-    void cleanup()
-    {
-        form.reset();
-        Form1 = nullptr;
-    }
+    void cleanup() { window.reset(); }
 
     void first_show_has_page_zero_all_blank_and_idle_captions()
     {
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
-        QVERIFY(allBlank(*form));
-        QCOMPARE(allCaptions(*form), IdleCaptions);
-        QVERIFY(isResetState(CalcState.PageIndex));
-        QCOMPARE(CalcState.UnitSuffix, QStringLiteral(" ").toStdString());
+        QCOMPARE(pageControl(*window).currentIndex(), 0);
+        QVERIFY(allBlank(*window));
+        QCOMPARE(allCaptions(*window), allIdleCaptions());
+        QVERIFY(isResetState(*window, window->calcState().PageIndex));
+        QCOMPARE(window->calcState().UnitSuffix, QStringLiteral(" ").toStdString());
     }
 
     void calculation_through_the_widgets_data()
@@ -187,87 +176,88 @@ private slots:
         QFETCH(QString, separator);
         QFETCH(QStringList, expected);
 
-        form->setDecimalSeparatorSource([separator] { return separator; });
+        window->setDecimalSeparatorSource([separator] { return separator; });
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(form.get(), &change);
+        QApplication::sendEvent(window.get(), &change);
 
-        selectAll(*form, page, colours);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(pageCaptions(*form, page), expected);
-        QVERIFY(isResetState(page));
+        selectAll(*window, page, colours);
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(pageCaptions(*window, page), expected);
+        QVERIFY(isResetState(*window, page));
 
         // The same again gives the same texts.
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(pageCaptions(*form, page), expected);
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(pageCaptions(*window, page), expected);
     }
 
     void locale_change_applies_to_the_next_calculation()
     {
         QString separator = ".";
-        form->setDecimalSeparatorSource([&separator] { return separator; });
-        selectAll(*form, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : 4.7K"));
+        window->setDecimalSeparatorSource([&separator] { return separator; });
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : 4.7K"));
 
         separator = ",";
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : 4.7K")); // not announced yet
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(
+            caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : 4.7K")); // not announced yet
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(form.get(), &change);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : 4,7K"));
+        QApplication::sendEvent(window.get(), &change);
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : 4,7K"));
 
         separator = QString(); // settings that give no separator
-        QApplication::sendEvent(form.get(), &change);
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : 4.7K"));
+        QApplication::sendEvent(window.get(), &change);
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : 4.7K"));
     }
 
     void blank_band_leaves_previous_result()
     {
-        selectAll(*form, 3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        const QStringList shown = pageCaptions(*form, 3);
+        selectAll(*window, 3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        const QStringList shown = pageCaptions(*window, 3);
         QCOMPARE(shown.first(), QStringLiteral("Değer (F) : 47nF"));
 
-        form->ComboBox4->setCurrentIndex(0);
-        pick(*form, "ComboBox1", "Kırmızı");
-        CalcState.PageIndex = 99;
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(pageCaptions(*form, 3), shown);
-        QCOMPARE(CalcState.PageIndex, 3); // the only thing written
+        control<QComboBox>(*window, "ComboBox4").setCurrentIndex(0);
+        QVERIFY(pick(*window, "ComboBox1", "Kırmızı"));
+        plantRecord(*window).PageIndex = 99;
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(pageCaptions(*window, 3), shown);
+        QCOMPARE(window->calcState().PageIndex, 3); // the only thing written
     }
 
     void page_switch_resets_every_page()
     {
-        selectAll(*form, 1, {"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QCOMPARE(form->Lbl3->text(), QStringLiteral("Değer (Ohm) : 3.3K"));
+        selectAll(*window, 1, {"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QCOMPARE(caption(*window, "Lbl3"), QStringLiteral("Değer (Ohm) : 3.3K"));
 
         // Switching between two other pages clears page 1 as well.
-        form->PageControl1->setCurrentIndex(2);
-        pick(*form, "ComboBox6", "Mavi");
-        form->PageControl1->setCurrentIndex(4);
-        QVERIFY(allBlank(*form));
-        QCOMPARE(allCaptions(*form), IdleCaptions);
-        QVERIFY(isResetState(1)); // the page of the last press is kept
+        pageControl(*window).setCurrentIndex(2);
+        QVERIFY(pick(*window, "ComboBox6", "Mavi"));
+        pageControl(*window).setCurrentIndex(4);
+        QVERIFY(allBlank(*window));
+        QCOMPARE(allCaptions(*window), allIdleCaptions());
+        QVERIFY(isResetState(*window, 1)); // the page of the last press is kept
 
-        selectAll(*form, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        form->PageControl1->setCurrentIndex(2);
-        form->PageControl1->setCurrentIndex(0);
-        QVERIFY(allBlank(*form));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : "));
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        pageControl(*window).setCurrentIndex(2);
+        pageControl(*window).setCurrentIndex(0);
+        QVERIFY(allBlank(*window));
+        QCOMPARE(caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : "));
     }
 
     void page_switch_by_clicking_a_tab()
     {
-        selectAll(*form, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        QTabBar* tabs = form->PageControl1->tabBar();
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        QTabBar* tabs = pageControl(*window).tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
-        QCOMPARE(form->PageControl1->currentIndex(), 3);
-        QCOMPARE(allCaptions(*form), IdleCaptions);
+        QCOMPARE(pageControl(*window).currentIndex(), 3);
+        QCOMPARE(allCaptions(*window), allIdleCaptions());
     }
 
     void about_opens_from_each_trigger_data()
@@ -288,16 +278,16 @@ private slots:
         ModalCatcher catcher(readAbout(seen));
         catcher.run([&] {
             if (trigger == "SpeedButton1") {
-                QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+                QTest::mouseClick(&control<QToolButton>(*window, "SpeedButton1"), Qt::LeftButton);
             } else if (trigger.startsWith("Form1:")) {
                 const QStringList xy = trigger.mid(6).split(',');
                 const QPoint at(xy[0].toInt(), xy[1].toInt());
-                QVERIFY(form->childAt(at) == nullptr); // free area
-                QTest::mouseDClick(form.get(), Qt::LeftButton, {}, at);
+                QVERIFY(window->childAt(at) == nullptr); // free area
+                QTest::mouseDClick(window.get(), Qt::LeftButton, {}, at);
             } else {
                 const int page = trigger.back().digitValue() - 1;
-                form->PageControl1->setCurrentIndex(page);
-                QWidget* picture = form->page(static_cast<std::size_t>(page)).picture;
+                pageControl(*window).setCurrentIndex(page);
+                QWidget* picture = window->page(static_cast<std::size_t>(page)).picture;
                 QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
             }
         });
@@ -330,10 +320,12 @@ private slots:
             ++seen;
             modal->close(); // the title bar's close button
         });
-        catcher.run([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        catcher.run([&] {
+            QTest::mouseClick(&control<QToolButton>(*window, "SpeedButton1"), Qt::LeftButton);
+        });
         QCOMPARE(seen, 1);
         QCOMPARE(catcher.stuck(), 0);
-        QVERIFY(form->isVisible());
+        QVERIFY(window->isVisible());
     }
 
     void double_click_on_a_page_or_label_does_nothing_data()
@@ -350,7 +342,7 @@ private slots:
     {
         QFETCH(QString, target);
         QWidget* widget
-            = target == "tabbar" ? form->PageControl1->tabBar() : child<QWidget>(*form, target);
+            = target == "tabbar" ? pageControl(*window).tabBar() : child<QWidget>(*window, target);
         QVERIFY(widget);
         const QPoint at = target == "TabSheet1" ? QPoint(150, 150) : QPoint(3, 3);
         if (target == "TabSheet1")
@@ -366,16 +358,16 @@ private slots:
 
     void ctrl_c_copies_the_active_page_results()
     {
-        selectAll(*form, 3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        const QStringList before = allCaptions(*form);
+        selectAll(*window, 3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        const QStringList before = allCaptions(*window);
         QApplication::clipboard()->clear();
-        QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
             QStringLiteral("Değer (F) : 47nF\nÇalışma Gerilimi (V) : 630\nTölerans (%) : 5"));
-        QCOMPARE(allCaptions(*form), before);
-        QCOMPARE(form->PageControl1->currentIndex(), 3);
-        QCOMPARE(form->ComboBox1->currentText(), QStringLiteral("Sarı"));
+        QCOMPARE(allCaptions(*window), before);
+        QCOMPARE(pageControl(*window).currentIndex(), 3);
+        QCOMPARE(control<QComboBox>(*window, "ComboBox1").currentText(), QStringLiteral("Sarı"));
     }
 
     void exit_resets_and_ends_the_event_loop_data()
@@ -388,16 +380,16 @@ private slots:
     void exit_resets_and_ends_the_event_loop()
     {
         QFETCH(bool, closeButton);
-        CalcState.Digit1 = 5;
-        CalcState.UnitSuffix = "nF";
+        plantRecord(*window).Digit1 = 5;
+        plantRecord(*window).UnitSuffix = "nF";
         // Closing the main window is what ends the program's event loop; a
         // watchdog ends it with another code if the window stays open.
         QGuiApplication::setQuitOnLastWindowClosed(true);
-        QTimer::singleShot(0, form.get(), [&] {
+        QTimer::singleShot(0, window.get(), [&] {
             if (closeButton)
-                form->close();
+                window->close();
             else
-                QTest::mouseClick(form->Button2, Qt::LeftButton);
+                QTest::mouseClick(&control<QPushButton>(*window, "Button2"), Qt::LeftButton);
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -406,21 +398,21 @@ private slots:
         const int code = QApplication::exec();
         QGuiApplication::setQuitOnLastWindowClosed(false);
         QCOMPARE(code, 0);
-        QVERIFY(!form->isVisible());
+        QVERIFY(!window->isVisible());
         if (!closeButton)
-            QVERIFY(isResetState(CalcState.PageIndex));
+            QVERIFY(isResetState(*window, window->calcState().PageIndex));
     }
 
     void minimise_and_restore_keep_the_selection()
     {
-        selectAll(*form, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        form->showMinimized();
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        window->showMinimized();
         QTest::qWait(20);
-        form->showNormal();
+        window->showNormal();
         QTest::qWait(20);
-        QCOMPARE(form->Label1->text(), QStringLiteral("Değer (Ohm) : 4.7K"));
-        QCOMPARE(form->cb1->currentText(), QStringLiteral("Sarı"));
+        QCOMPARE(caption(*window, "Label1"), QStringLiteral("Değer (Ohm) : 4.7K"));
+        QCOMPARE(control<QComboBox>(*window, "cb1").currentText(), QStringLiteral("Sarı"));
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's picture follows the colours picked in its drop-downs and goes
 // back to its stored look with the drop-downs.
-#include "FormFixture.h"
+#include "WindowFixture.h"
 
 #include "ColourSwatches.h"
 #include "PictureBox.h"
@@ -9,6 +9,7 @@
 #include "pictures/Pictures.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -69,16 +70,16 @@ class LivePictureTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 
 private slots:
-    void init() { form = showForm(); }
-    void cleanup() { form.reset(); }
+    void init() { window = showWindow(); }
+    void cleanup() { window.reset(); }
 
     void stored_look_is_the_decoded_picture_at_start()
     {
         for (int p = 0; p < 5; ++p)
-            QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
+            QCOMPARE(window->page(std::size_t(p)).picture->shownImage(),
                 telvino::pictures::embeddedPicture(p));
     }
 
@@ -101,12 +102,12 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, band);
         QFETCH(QString, colour);
-        form->PageControl1->setCurrentIndex(page);
-        const auto& controls = form->page(std::size_t(page));
+        pageControl(*window).setCurrentIndex(page);
+        const auto& controls = window->page(std::size_t(page));
         const telvino::artwork::Picture& art = *telvino::artwork::picture(page);
         const QImage stored = controls.picture->shownImage();
 
-        QVERIFY(pick(*form, controls.bands[std::size_t(band)]->objectName(), colour));
+        QVERIFY(pick(*window, controls.bands[std::size_t(band)]->objectName(), colour));
         const QImage shown = controls.picture->shownImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), stored.size());
         QCOMPARE(changedOutsideBands(art, stored, shown), 0);
@@ -121,11 +122,11 @@ private slots:
     {
         // Black and brown on the tan resistor body and the blue capacitor body.
         for (int page : {0, 2}) {
-            form->PageControl1->setCurrentIndex(page);
-            const auto& controls = form->page(std::size_t(page));
+            pageControl(*window).setCurrentIndex(page);
+            const auto& controls = window->page(std::size_t(page));
             const auto& art = *telvino::artwork::picture(page);
-            pick(*form, controls.bands[0]->objectName(), "Siyah");
-            pick(*form, controls.bands[1]->objectName(), "Kahverengi");
+            QVERIFY(pick(*window, controls.bands[0]->objectName(), "Siyah"));
+            QVERIFY(pick(*window, controls.bands[1]->objectName(), "Kahverengi"));
             const QImage shown = controls.picture->shownImage();
             const QColor black = bandMiddle(shown, art.bands[0].rect);
             const QColor brown = bandMiddle(shown, art.bands[1].rect);
@@ -138,65 +139,105 @@ private slots:
 
     void blank_entry_shows_the_stored_band_again()
     {
-        form->PageControl1->setCurrentIndex(4);
-        const auto& controls = form->page(4);
+        pageControl(*window).setCurrentIndex(4);
+        const auto& controls = window->page(4);
         const QImage stored = controls.picture->shownImage();
-        pick(*form, "ComboBox13", "Gümüş"); // not offered: nothing changes
+        QVERIFY(!pick(*window, "ComboBox13", "Gümüş")); // not offered: nothing changes
         QCOMPARE(controls.picture->shownImage(), stored);
-        pick(*form, "ComboBox13", "Siyah");
+        QVERIFY(pick(*window, "ComboBox13", "Siyah"));
         QVERIFY(controls.picture->shownImage() != stored);
-        form->ComboBox13->setCurrentIndex(0);
+        control<QComboBox>(*window, "ComboBox13").setCurrentIndex(0);
         QCOMPARE(controls.picture->shownImage(), stored);
     }
 
     void page_switch_restores_every_picture()
     {
         for (int p = 0; p < 5; ++p) {
-            form->PageControl1->setCurrentIndex(p);
-            for (QComboBox* combo : form->page(std::size_t(p)).bands)
+            pageControl(*window).setCurrentIndex(p);
+            for (QComboBox* combo : window->page(std::size_t(p)).bands)
                 combo->setCurrentIndex(combo->count() - 1);
         }
-        form->PageControl1->setCurrentIndex(1);
+        pageControl(*window).setCurrentIndex(1);
         for (int p = 0; p < 5; ++p)
-            QCOMPARE(form->page(std::size_t(p)).picture->shownImage(),
+            QCOMPARE(window->page(std::size_t(p)).picture->shownImage(),
                 telvino::pictures::embeddedPicture(p));
     }
 
     void preview_leaves_results_and_record_alone()
     {
-        pick(*form, "cb1", "Sarı");
-        pick(*form, "CB2", "Mor");
-        pick(*form, "CB3", "Kırmızı");
-        pick(*form, "CB4", "Altın");
-        QTest::mouseClick(form->Button3, Qt::LeftButton);
-        const QString value = form->Label1->text();
-        const telvino::CalcState record = CalcState;
-        pick(*form, "cb1", "Mavi");
-        pick(*form, "CB4", "Gümüş");
-        QCOMPARE(form->Label1->text(), value);
-        QCOMPARE(CalcState, record);
+        window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
+        QVERIFY(pick(*window, "cb1", "Sarı"));
+        QVERIFY(pick(*window, "CB2", "Mor"));
+        QVERIFY(pick(*window, "CB3", "Kırmızı"));
+        QVERIFY(pick(*window, "CB4", "Altın"));
+        QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+        const QString value = caption(*window, "Label1");
+        QCOMPARE(value, QStringLiteral("Değer (Ohm) : 4.7K"));
+        const telvino::CalcState record = window->calcState();
+        QVERIFY(pick(*window, "cb1", "Mavi"));
+        QVERIFY(pick(*window, "CB4", "Gümüş"));
+        QCOMPARE(caption(*window, "Label1"), value);
+        QCOMPARE(window->calcState(), record);
     }
 
     void full_selection_pictures_for_a_look()
     {
-        // With TELVINO_SHOT_DIR set, saves each page with every band chosen,
-        // for a person to look at; otherwise checks only that grabbing works.
-        const QStringList picks[] = {
-            {"Kahverengi", "Siyah", "Turuncu", "Altın"},
-            {"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Gümüş"},
-            {"Sarı", "Mor", "Turuncu", "Mavi"},
-            {"Kırmızı", "Kırmızı", "Kahverengi", "Siyah", "Sarı"},
-            {"Mavi", "Gri", "Altın", "Beyaz", "Kahverengi", "Yeşil"},
+        // Each page with every band chosen and calculated: the window shows
+        // the results and a picture with every band in its colour. With
+        // TELVINO_SHOT_DIR set, the grabs are also saved for a person to see.
+        struct Look {
+            QStringList picks;
+            QStringList results;
         };
+        const Look looks[] = {
+            {{"Kahverengi", "Siyah", "Turuncu", "Altın"},
+                {"Değer (Ohm) : 10K", "Tölerans (%) : 5"}},
+            {{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Gümüş"},
+                {"Değer (Ohm) : 10K", "Tölerans (%) : 10"}},
+            {{"Sarı", "Mor", "Turuncu", "Mavi"},
+                {"Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630"}},
+            {{"Kırmızı", "Kırmızı", "Kahverengi", "Siyah", "Sarı"},
+                {"Değer (F) : 220pF", "Çalışma Gerilimi (V) : 400", "Tölerans (%) : 20"}},
+            {{"Mavi", "Gri", "Altın", "Beyaz", "Kahverengi", "Yeşil"},
+                {"Değer (F) : 6.8pF", "Çalışma Gerilimi (V) : 100", "Tölerans (%) : 10",
+                    "Sıcaklık Katsayısı : 5"}},
+        };
+        window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
         const QString dir = qEnvironmentVariable("TELVINO_SHOT_DIR");
         for (int p = 0; p < 5; ++p) {
-            form->PageControl1->setCurrentIndex(p);
-            const auto& bands = form->page(std::size_t(p)).bands;
-            for (std::size_t b = 0; b < bands.size(); ++b)
-                QVERIFY(pick(*form, bands[b]->objectName(), picks[p][qsizetype(b)]));
-            QTest::mouseClick(form->Button3, Qt::LeftButton);
-            const QImage shot = form->grab().toImage();
+            const Look& look = looks[p];
+            pageControl(*window).setCurrentIndex(p);
+            const auto& controls = window->page(std::size_t(p));
+            for (std::size_t b = 0; b < controls.bands.size(); ++b)
+                QVERIFY(pick(*window, controls.bands[b]->objectName(), look.picks[qsizetype(b)]));
+            QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
+
+            QStringList shownResults;
+            for (const QLabel* label : controls.results)
+                shownResults << label->text();
+            QCOMPARE(shownResults, look.results);
+
+            const QImage shot = window->grab().toImage();
             QVERIFY(!shot.isNull());
+            const auto& art = *telvino::artwork::picture(p);
+            const QImage picture = controls.picture->shownImage();
+            for (std::size_t b = 0; b < controls.bands.size(); ++b) {
+                const QColor wanted
+                    = telvino::displayColour(look.picks[qsizetype(b)].toStdString())->colour;
+                const QColor seen = bandMiddle(picture, art.bands[b].rect);
+                QVERIFY2(looksLike(seen, wanted),
+                    qPrintable(QStringLiteral("page %1 band %2 shows %3, wanted %4")
+                                   .arg(p)
+                                   .arg(b + 1)
+                                   .arg(seen.name(), wanted.name())));
+            }
+            // What the window shows is that picture, at the box's corner.
+            if (shot.devicePixelRatio() == 1.0) {
+                const QPoint corner = controls.picture->mapTo(window.get(), QPoint(0, 0));
+                const QImage onScreen = shot.copy(QRect(corner, picture.size()))
+                                            .convertToFormat(QImage::Format_RGB32);
+                QCOMPARE(onScreen, picture.convertToFormat(QImage::Format_RGB32));
+            }
             if (!dir.isEmpty())
                 shot.save(QDir(dir).filePath(QStringLiteral("page%1.png").arg(p)));
         }

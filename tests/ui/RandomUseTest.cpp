@@ -12,7 +12,8 @@
 // pages are changed too, through the widget, which no user can do: the window
 // must take it in its stride, the active page's result must not see it, and
 // the next page switch must clear it like any other selection.
-#include "FormFixture.h"
+#include "PageModel.h"
+#include "WindowFixture.h"
 
 #include "Decoder.h"
 #include "PageLayouts.h"
@@ -46,125 +47,27 @@ constexpr std::uint64_t DefaultSeed = 20260611;
 constexpr std::uint64_t DefaultActions = 20000;
 constexpr std::size_t TrailLength = 20;
 
-// What each page's result labels show after a reset, in write order. Kept
-// here as literals so that the window's own captions are checked, not copied.
-const std::array<QStringList, PageCount> IdleCaptions = {{
-    {"Değer (Ohm) : ", "Tölerans (%) :"},
-    {"Değer (Ohm) : ", "Tölerans (%) :"},
-    {"Değer (F) :", "Çalışma Gerilimi (V) :"},
-    {"Değer (F) :", "Çalışma Gerilimi (V) :", "Tölerans (%) :"},
-    {"Değer (F) :", "Çalışma Gerilimi (V) :", "Tölerans (%) :", "Sıcaklık Katsayısı :"},
-}};
-
 // What the regional settings may give: the usual two, none at all (the
 // window falls back to "."), and the two-byte Arabic decimal separator.
 const QStringList SettingsSeparators = {".", ",", "", "٫"};
 
-QString effectiveSeparator(const QString& settings)
-{
-    return settings.isEmpty() ? QStringLiteral(".") : settings;
-}
-
-telvino::CalcState resetRecord(std::int32_t page)
-{
-    telvino::CalcState state;
-    telvino::ResetCalcState(state);
-    state.PageIndex = page;
-    return state;
-}
-
-QString describe(const telvino::CalcState& s)
-{
-    return QStringLiteral("{PageIndex %1, digits %2 %3 %4, tolerance %5, multiplier %6, "
-                          "value %7, voltage %8, suffix \"%9\"}")
-        .arg(s.PageIndex)
-        .arg(s.Digit1)
-        .arg(s.Digit2)
-        .arg(s.Digit3)
-        .arg(s.Tolerance)
-        .arg(s.Multiplier)
-        .arg(s.Value)
-        .arg(s.Voltage)
-        .arg(QString::fromStdString(s.UnitSuffix));
-}
-
-// What the window must show, kept apart from it: every page's selections
-// and result texts, the active page, the page of the last "Hesapla" and the
-// separator. Results come from the core fed the same selections.
-struct Model {
-    struct Page {
-        std::vector<int> selection; // entry index per band
-        std::vector<int> entries;   // number of entries in each band's list
-        QStringList captions;
-    };
-
-    std::array<Page, PageCount> pages;
-    int active = 0;
-    std::int32_t lastPressed = 0;
-    QString settings = ".";  // what the regional settings give now
-    QString separator = "."; // what the window read at the last announcement
-
-    Model()
-    {
-        for (std::size_t p = 0; p < PageCount; ++p) {
-            const telvino::PageLayout& layout = telvino::PageLayouts[p];
-            for (const telvino::BandLayout& band : layout.bands)
-                pages[p].entries.push_back(static_cast<int>(telvino::itemCount(band.role)));
-        }
-        resetAllPages();
-    }
-
-    void resetAllPages()
-    {
-        for (std::size_t p = 0; p < PageCount; ++p) {
-            pages[p].selection.assign(pages[p].entries.size(), 0);
-            pages[p].captions = IdleCaptions[p];
-        }
-    }
-
-    // The window resets every page only when the page really changes.
-    void showPage(int page)
-    {
-        if (page == active)
-            return;
-        active = page;
-        resetAllPages();
-    }
-
-    void announce() { separator = effectiveSeparator(settings); }
-
-    // "Hesapla" on the active page; tells whether it completed.
-    bool calculate()
-    {
-        lastPressed = active;
-        Page& page = pages[static_cast<std::size_t>(active)];
-        telvino::SelectionView view;
-        view.selectIndices(active, page.selection);
-        telvino::CalcState state = resetRecord(active);
-        if (telvino::calculate(view, state, separator.toStdString())
-            != telvino::CalcOutcome::Calculated)
-            return false;
-        for (qsizetype r = 0; r < page.captions.size(); ++r)
-            page.captions[r] = QString::fromStdString(view.captions[static_cast<std::size_t>(r)]);
-        return true;
-    }
-};
-
 // The first way in which the window differs from the model, if any.
-std::optional<QString> divergence(const TForm1& form, const Model& model)
+// `record` is the window's own unless a test plants another.
+std::optional<QString> divergence(
+    const MainWindow& window, const Model& model, const telvino::CalcState& record)
 {
-    if (Form1 != &form || !form.isVisible())
+    if (!window.isVisible())
         return QStringLiteral("the main window is no longer open");
     if (QWidget* modal = QApplication::activeModalWidget())
         return QStringLiteral("a modal window is still open: %1").arg(modal->windowTitle());
     if (QWidget* popup = QApplication::activePopupWidget())
         return QStringLiteral("a popup is still open: %1").arg(popup->objectName());
-    if (form.PageControl1->currentIndex() != model.active)
+    if (pageControl(window).currentIndex() != model.active)
         return QStringLiteral("page %1 is active, expected %2")
-            .arg(form.PageControl1->currentIndex())
+            .arg(pageControl(window).currentIndex())
             .arg(model.active);
     for (std::size_t p = 0; p < PageCount; ++p) {
-        const TForm1::Page& page = form.page(p);
+        const telvino::PageControls& page = window.page(p);
         const Model::Page& expected = model.pages[p];
         for (std::size_t b = 0; b < page.bands.size(); ++b)
             if (page.bands[b]->currentIndex() != expected.selection[b])
@@ -179,30 +82,25 @@ std::optional<QString> divergence(const TForm1& form, const Model& model)
                     .arg(page.results[r]->objectName(), page.results[r]->text(), want);
         }
     }
-    if (!(CalcState == resetRecord(model.lastPressed)))
+    if (!(record == resetRecord(model.lastPressed)))
         return QStringLiteral("CalcState is %1, expected the reset record of page %2")
-            .arg(describe(CalcState))
+            .arg(describe(record))
             .arg(model.lastPressed);
-    if (form.decimalSeparator() != model.separator)
+    if (window.decimalSeparator() != model.separator)
         return QStringLiteral("the window uses the separator \"%1\", expected \"%2\"")
-            .arg(form.decimalSeparator(), model.separator);
+            .arg(window.decimalSeparator(), model.separator);
     return std::nullopt;
 }
 
-// Closes a dialog however it was opened; a message box without an escape
-// button ignores close(), so dialogs are rejected instead.
-void forceClose(QWidget* modal)
+std::optional<QString> divergence(const MainWindow& window, const Model& model)
 {
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-    else
-        modal->hide();
+    return divergence(window, model, window.calcState());
 }
 
 // Runs `trigger`, which should open the About box, and dismisses the box
-// from inside its own event loop as soon as it is up (a polling helper
-// would add its interval to every one of the hundreds of boxes a run opens).
-// A box that stays open is closed by a watchdog and counted as stuck.
+// from inside its own event loop as soon as it is up (a slower poll would add
+// its interval to every one of the hundreds of boxes a run opens). A box that
+// stays open is closed by the catcher's watchdog and counted as stuck.
 struct AboutOutcome {
     int opened = 0;
     int stuck = 0;
@@ -213,42 +111,22 @@ AboutOutcome runAbout(
     const std::function<void()>& trigger, const std::function<void(QMessageBox&)>& dismiss)
 {
     AboutOutcome outcome;
-    QPointer<QWidget> last;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last)
-            return;
-        last = modal;
-        ++outcome.opened;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        const QList<QAbstractButton*> buttons = box ? box->buttons() : QList<QAbstractButton*>();
-        if (!box || box->windowTitle() != QStringLiteral("Information") || buttons.size() != 1
-            || buttons.first()->text() != QStringLiteral("&Abort")) {
-            outcome.wrong << modal->windowTitle();
-            forceClose(modal);
-            return;
-        }
-        dismiss(*box);
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    watchdog.setInterval(5000);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        for (int i = 0; i < 10; ++i) {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                break;
-            ++outcome.stuck;
-            forceClose(modal);
-        }
-    });
-    poll.start();
-    watchdog.start();
-    trigger();
-    poll.stop();
-    watchdog.stop();
+    ModalCatcher catcher(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            const QList<QAbstractButton*> buttons
+                = box ? box->buttons() : QList<QAbstractButton*>();
+            if (!box || box->windowTitle() != QStringLiteral("Information") || buttons.size() != 1
+                || buttons.first()->text() != QStringLiteral("&Abort")) {
+                outcome.wrong << modal->windowTitle();
+                ModalCatcher::forceClose(modal);
+                return;
+            }
+            dismiss(*box);
+        },
+        0);
+    outcome.opened = catcher.run(trigger, 0);
+    outcome.stuck = catcher.stuck();
     return outcome;
 }
 
@@ -306,18 +184,18 @@ constexpr std::size_t ActCount = std::size(Acts);
 // One random run on one shown window.
 class Session {
 public:
-    Session(TForm1& form, std::uint64_t seed)
-        : m_form(form)
+    Session(MainWindow& window, std::uint64_t seed)
+        : m_window(window)
         , m_random(seed)
     {
-        m_form.setDecimalSeparatorSource([this] { return m_model.settings; });
+        m_window.setDecimalSeparatorSource([this] { return m_model.settings; });
         for (const ActWeight& act : Acts)
             m_totalWeight += act.weight;
         // Free points of the strip under the page control.
-        const int top = m_form.PageControl1->geometry().bottom() + 1;
-        for (int y = top; y < m_form.height(); ++y)
-            for (int x = 0; x < m_form.width(); ++x)
-                if (!m_form.childAt(x, y))
+        const int top = pageControl(m_window).geometry().bottom() + 1;
+        for (int y = top; y < m_window.height(); ++y)
+            for (int x = 0; x < m_window.width(); ++x)
+                if (!m_window.childAt(x, y))
                     m_freeStrip.append(QPoint(x, y));
         // A modal left open by anything but the About actions would hang
         // the run inside that action; this closes it and fails the run.
@@ -327,7 +205,7 @@ public:
                 return;
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 m_stray << modal->windowTitle();
-                forceClose(modal);
+                ModalCatcher::forceClose(modal);
             }
         });
         m_strayGuard.start();
@@ -335,7 +213,7 @@ public:
 
     ~Session()
     {
-        m_form.setDecimalSeparatorSource([] { return QStringLiteral("."); });
+        m_window.setDecimalSeparatorSource([] { return QStringLiteral("."); });
     }
 
     Model& model() { return m_model; }
@@ -352,7 +230,7 @@ public:
             return QStringLiteral("a modal window opened unasked: %1").arg(m_stray.join(", "));
         if (problem)
             return problem;
-        return divergence(m_form, m_model);
+        return divergence(m_window, m_model);
     }
 
     void printTrail() const
@@ -399,9 +277,9 @@ private:
             m_trail.pop_front();
     }
 
-    const TForm1::Page& activePage() const
+    const telvino::PageControls& activePage() const
     {
-        return m_form.page(static_cast<std::size_t>(m_model.active));
+        return m_window.page(static_cast<std::size_t>(m_model.active));
     }
 
     // A band of the page, preferring one still blank so that pages fill up.
@@ -497,7 +375,7 @@ private:
             const auto band = static_cast<std::size_t>(
                 below(static_cast<int>(m_model.pages[p].selection.size())));
             const int entry = chooseEntry(m_model.pages[p].entries[band]);
-            QComboBox* combo = m_form.page(p).bands[band];
+            QComboBox* combo = m_window.page(p).bands[band];
             begin(QStringLiteral("hidden page %1: pick %2 entry %3")
                       .arg(page)
                       .arg(combo->objectName())
@@ -513,9 +391,9 @@ private:
                       .arg(key ? "Space" : "click")
                       .arg(m_model.active));
             if (key)
-                QTest::keyClick(m_form.Button3, Qt::Key_Space);
+                QTest::keyClick(&calculateButton(m_window), Qt::Key_Space);
             else
-                QTest::mouseClick(m_form.Button3, Qt::LeftButton);
+                QTest::mouseClick(&calculateButton(m_window), Qt::LeftButton);
             if (m_model.calculate())
                 ++m_completed[static_cast<std::size_t>(m_model.active)];
             else
@@ -525,13 +403,13 @@ private:
         case Act::SwitchSet: {
             const int page = below(static_cast<int>(PageCount));
             begin(QStringLiteral("setCurrentIndex(%1)").arg(page));
-            m_form.PageControl1->setCurrentIndex(page);
+            pageControl(m_window).setCurrentIndex(page);
             m_model.showPage(page);
             return std::nullopt;
         }
         case Act::SwitchTab: {
             const int page = below(static_cast<int>(PageCount));
-            QTabBar* tabs = m_form.PageControl1->tabBar();
+            QTabBar* tabs = pageControl(m_window).tabBar();
             begin(QStringLiteral("click tab %1").arg(page));
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
             m_model.showPage(page);
@@ -540,7 +418,7 @@ private:
         case Act::SwitchArrow: {
             const bool right = chance(50);
             begin(QStringLiteral("%1 on the tab bar").arg(right ? "Right" : "Left"));
-            QTest::keyClick(m_form.PageControl1->tabBar(), right ? Qt::Key_Right : Qt::Key_Left);
+            QTest::keyClick(pageControl(m_window).tabBar(), right ? Qt::Key_Right : Qt::Key_Left);
             // The arrows stop at the first and the last tab.
             m_model.showPage(
                 std::clamp(m_model.active + (right ? 1 : -1), 0, static_cast<int>(PageCount) - 1));
@@ -550,10 +428,10 @@ private:
             const bool back = chance(50);
             begin(back ? QStringLiteral("Ctrl+Shift+Tab") : QStringLiteral("Ctrl+Tab"));
             if (back)
-                QTest::keyClick(
-                    m_form.PageControl1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+                QTest::keyClick(&pageControl(m_window), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
             else
-                QTest::keyClick(m_form.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+                QTest::keyClick(&pageControl(m_window), Qt::Key_Tab, Qt::ControlModifier);
             // Ctrl+Tab goes round from the last page to the first.
             const int count = static_cast<int>(PageCount);
             m_model.showPage((m_model.active + (back ? count - 1 : 1)) % count);
@@ -562,12 +440,13 @@ private:
         case Act::SwitchInvalid: {
             const int page = chance(50) ? -1 : static_cast<int>(PageCount);
             begin(QStringLiteral("setCurrentIndex(%1), no such page").arg(page));
-            m_form.PageControl1->setCurrentIndex(page);
+            pageControl(m_window).setCurrentIndex(page);
             return std::nullopt;
         }
         case Act::AboutButton:
-            return about(QStringLiteral("Hakkında"),
-                [this] { QTest::mouseClick(m_form.SpeedButton1, Qt::LeftButton); });
+            return about(QStringLiteral("Hakkında"), [this] {
+                QTest::mouseClick(&control<QToolButton>(m_window, "SpeedButton1"), Qt::LeftButton);
+            });
         case Act::AboutPicture: {
             QWidget* picture = activePage().picture;
             const QPoint at(below(picture->width()), below(picture->height()));
@@ -580,7 +459,7 @@ private:
         case Act::AboutStrip: {
             const QPoint at = m_freeStrip[below(static_cast<int>(m_freeStrip.size()))];
             return about(QStringLiteral("double-click the window at %1,%2").arg(at.x()).arg(at.y()),
-                [this, at] { QTest::mouseDClick(&m_form, Qt::LeftButton, {}, at); });
+                [this, at] { QTest::mouseDClick(&m_window, Qt::LeftButton, {}, at); });
         }
         case Act::Settings: {
             const int choice = below(static_cast<int>(SettingsSeparators.size()));
@@ -602,7 +481,7 @@ private:
             QClipboard* clipboard = QApplication::clipboard();
             const QString before = QStringLiteral("clipboard before action %1").arg(m_index);
             clipboard->setText(before);
-            QTest::keyClick(&m_form, Qt::Key_C, Qt::ControlModifier);
+            QTest::keyClick(&m_window, Qt::Key_C, Qt::ControlModifier);
             const QString want
                 = m_model.pages[static_cast<std::size_t>(m_model.active)].captions.join('\n');
             if (clipboard->text() != want)
@@ -625,10 +504,10 @@ private:
     std::optional<QString> regainFocus()
     {
         QCoreApplication::processEvents();
-        if (QApplication::activeWindow() == &m_form)
+        if (QApplication::activeWindow() == &m_window)
             return std::nullopt;
-        m_form.activateWindow();
-        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &m_form; }))
+        m_window.activateWindow();
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == &m_window; }))
             return QStringLiteral("the window did not become active again");
         return std::nullopt;
     }
@@ -636,7 +515,7 @@ private:
     void announce()
     {
         QEvent change(QEvent::LocaleChange);
-        QApplication::sendEvent(&m_form, &change);
+        QApplication::sendEvent(&m_window, &change);
         m_model.announce();
     }
 
@@ -668,7 +547,7 @@ private:
         return regainFocus();
     }
 
-    TForm1& m_form;
+    MainWindow& m_window;
     Model m_model;
     std::mt19937_64 m_random;
     int m_totalWeight = 0;
@@ -717,31 +596,25 @@ class RandomUseTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 
 private slots:
     // Installed over the test library's own handler, which it forwards to.
     void initTestCase() { defaultHandler = qInstallMessageHandler(dropPlatformNotices); }
     void cleanupTestCase() { qInstallMessageHandler(defaultHandler); }
 
-    void cleanup()
-    {
-        form.reset();
-        Form1 = nullptr;
-        CalcState = telvino::CalcState{}; // as at program start, for the next function
-    }
+    void cleanup() { window.reset(); }
 
     void record_is_fresh_until_first_show_and_reset_after_it()
     {
-        QVERIFY2(CalcState == telvino::CalcState{}, qPrintable(describe(CalcState)));
-        form = std::make_unique<TForm1>();
-        Form1 = form.get();
+        window = std::make_unique<MainWindow>();
         // Building the window does not reset the record; showing it does.
-        QVERIFY2(CalcState == telvino::CalcState{}, qPrintable(describe(CalcState)));
-        QVERIFY(CalcState.UnitSuffix.empty());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY2(CalcState == resetRecord(0), qPrintable(describe(CalcState)));
+        const telvino::CalcState& record = window->calcState();
+        QVERIFY2(record == telvino::CalcState{}, qPrintable(describe(record)));
+        QVERIFY(record.UnitSuffix.empty());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY2(record == resetRecord(0), qPrintable(describe(record)));
     }
 
     void random_actions_keep_window_and_model_in_step()
@@ -755,10 +628,10 @@ private slots:
         qInfo().noquote()
             << QStringLiteral("seed %1 (TELVINO_RANDOM_SEED), %2 actions").arg(*seed).arg(*actions);
 
-        form = showForm();
-        Session session(*form, *seed);
+        window = showWindow();
+        Session session(*window, *seed);
         QVERIFY(session.freeStripFound());
-        if (const auto problem = divergence(*form, session.model()))
+        if (const auto problem = divergence(*window, session.model()))
             QFAIL(qPrintable(QStringLiteral("before the first action: %1").arg(*problem)));
 
         QElapsedTimer clock;
@@ -828,29 +701,30 @@ private slots:
     {
         QFETCH(int, fault);
         QFETCH(QString, mentions);
-        form = showForm();
+        window = showWindow();
         Model model;
         QString settings = ".";
-        form->setDecimalSeparatorSource([&settings] { return settings; });
-        if (const auto before = divergence(*form, model))
+        window->setDecimalSeparatorSource([&settings] { return settings; });
+        if (const auto before = divergence(*window, model))
             QFAIL(qPrintable(*before));
 
+        telvino::CalcState record = window->calcState();
         switch (fault) {
-        case 0: form->Label36->setText("Değer (F) : 1pF"); break;
-        case 1: form->ComboBox15->setCurrentIndex(3); break;
-        case 2: CalcState.Digit2 = 1; break;
-        case 3: CalcState.UnitSuffix = "nF"; break;
-        case 4: CalcState.PageIndex = 3; break;
-        case 5: form->PageControl1->setCurrentIndex(2); break;
+        case 0: control<QLabel>(*window, "Label36").setText("Değer (F) : 1pF"); break;
+        case 1: control<QComboBox>(*window, "ComboBox15").setCurrentIndex(3); break;
+        case 2: record.Digit2 = 1; break;
+        case 3: record.UnitSuffix = "nF"; break;
+        case 4: record.PageIndex = 3; break;
+        case 5: pageControl(*window).setCurrentIndex(2); break;
         case 6: {
             settings = ",";
             QEvent change(QEvent::LocaleChange);
-            QApplication::sendEvent(form.get(), &change);
+            QApplication::sendEvent(window.get(), &change);
             break;
         }
-        case 7: form->close(); break;
+        case 7: window->close(); break;
         }
-        const auto problem = divergence(*form, model);
+        const auto problem = divergence(*window, model, record);
         QVERIFY(problem);
         QVERIFY2(problem->contains(mentions), qPrintable(*problem));
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built window against its design: every control's place, size and
 // text, the drop-down lists, the tab order and the window's own settings.
-#include "FormFixture.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -34,32 +34,33 @@ class WindowLayoutTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> window;
 
 private slots:
-    void initTestCase() { form = showForm(); }
-    void cleanupTestCase() { form.reset(); }
+    void initTestCase() { window = showWindow(); }
+    void cleanupTestCase() { window.reset(); }
 
     void window_is_fixed_size_and_cannot_be_maximised()
     {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Telvino"));
-        QCOMPARE(form->size(), QSize(366, 266));
-        QCOMPARE(form->minimumSize(), QSize(366, 266));
-        QCOMPARE(form->maximumSize(), QSize(366, 266));
-        const Qt::WindowFlags flags = form->windowFlags();
+        QCOMPARE(window->windowTitle(), QStringLiteral("Telvino"));
+        QCOMPARE(window->size(), QSize(366, 266));
+        QCOMPARE(window->minimumSize(), QSize(366, 266));
+        QCOMPARE(window->maximumSize(), QSize(366, 266));
+        const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(form->autoFillBackground());
-        QCOMPARE(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
-        QCOMPARE(form->font().pointSize(), 8);
-        QVERIFY(!form->windowIcon().isNull());
+        QVERIFY(window->autoFillBackground());
+        QCOMPARE(
+            window->palette().color(QPalette::Window), window->palette().color(QPalette::Button));
+        QCOMPARE(window->font().pointSize(), 8);
+        QVERIFY(!window->windowIcon().isNull());
     }
 
     void window_is_centred_on_the_screen()
     {
-        const QRect screen = form->screen()->availableGeometry();
-        const QPoint offset = form->frameGeometry().center() - screen.center();
+        const QRect screen = window->screen()->availableGeometry();
+        const QPoint offset = window->frameGeometry().center() - screen.center();
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
             qPrintable(QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
     }
@@ -127,21 +128,19 @@ private slots:
         }
 
         // Result labels read their idle captions once the window is shown.
-        const QString ohm = "Değer (Ohm) : ", farad = "Değer (F) :", tolerance = "Tölerans (%) :",
-                      voltage = "Çalışma Gerilimi (V) :", coefficient = "Sıcaklık Katsayısı :";
-        row("Label1", "TabSheet1", {9, 172, 0, 0}, ohm);
-        row("Label2", "TabSheet1", {9, 190, 0, 0}, tolerance);
-        row("Lbl3", "TabSheet2", {9, 172, 0, 0}, ohm);
-        row("Lbl4", "TabSheet2", {9, 190, 0, 0}, tolerance);
-        row("Label8", "TabSheet3", {9, 172, 0, 0}, farad);
-        row("Label9", "TabSheet3", {9, 190, 0, 0}, voltage);
-        row("Label34", "TabSheet4", {9, 172, 0, 0}, farad);
-        row("Label33", "TabSheet4", {9, 190, 0, 0}, tolerance);
-        row("Label39", "TabSheet4", {121, 190, 0, 0}, voltage);
-        row("Label36", "TabSheet5", {9, 172, 0, 0}, farad);
-        row("Label35", "TabSheet5", {9, 190, 0, 0}, tolerance);
-        row("Label41", "TabSheet5", {121, 172, 0, 0}, coefficient);
-        row("Label40", "TabSheet5", {121, 190, 0, 0}, voltage);
+        const QPoint resultPositions[][4] = {
+            {{9, 172}, {9, 190}},
+            {{9, 172}, {9, 190}},
+            {{9, 172}, {9, 190}},
+            {{9, 172}, {121, 190}, {9, 190}},
+            {{9, 172}, {121, 190}, {9, 190}, {121, 172}},
+        };
+        for (int p = 0; p < 5; ++p) {
+            const DesignedPage& page = DesignedPages[std::size_t(p)];
+            for (qsizetype r = 0; r < page.results.size(); ++r)
+                row(qPrintable(page.results[r]), sheets[p],
+                    QRect(resultPositions[p][r], QSize(0, 0)), page.idleCaptions[r]);
+        }
 
         row("Image1", "TabSheet1", {233, 21, 105, 105}, {});
         row("Image2", "TabSheet2", {233, 21, 105, 121}, {});
@@ -157,10 +156,10 @@ private slots:
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
 
-        auto* widget = child<QWidget>(*form, name);
+        auto* widget = child<QWidget>(*window, name);
         QVERIFY2(widget, qPrintable(name));
-        QCOMPARE(widget->parentWidget() == form.get() ? QStringLiteral("Form1")
-                                                      : widget->parentWidget()->objectName(),
+        QCOMPARE(widget->parentWidget() == window.get() ? QStringLiteral("Form1")
+                                                        : widget->parentWidget()->objectName(),
             parent);
         QCOMPARE(widget->pos(), geometry.topLeft());
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -177,24 +176,33 @@ private slots:
         }
     }
 
-    void members_are_the_named_controls()
+    void page_table_holds_the_named_controls()
     {
-        QCOMPARE(child<QWidget>(*form, "cb1"), form->cb1);
-        QCOMPARE(child<QWidget>(*form, "cb5_3"), form->cb5_3);
-        QCOMPARE(child<QWidget>(*form, "ComboBox12"), form->ComboBox12);
-        QCOMPARE(child<QWidget>(*form, "Label41"), form->Label41);
-        QCOMPARE(child<QWidget>(*form, "Lbl3"), form->Lbl3);
-        QCOMPARE(child<QWidget>(*form, "Image4"), form->Image4);
-        QCOMPARE(child<QWidget>(*form, "TabSheet5"), form->TabSheet5);
-        QCOMPARE(child<QWidget>(*form, "SpeedButton1"), form->SpeedButton1);
+        // The window reaches each page's controls through its page table;
+        // it must hold the designed controls in the layout's order.
+        const QStringList bands[] = {
+            {"cb1", "CB2", "CB3", "CB4"},
+            {"cb5_1", "cb5_2", "cb5_3", "cb5_4", "cb5_5"},
+            {"ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9"},
+            {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5"},
+            {"ComboBox10", "ComboBox11", "ComboBox12", "ComboBox13", "ComboBox14", "ComboBox15"},
+        };
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
-            const auto& page = form->page(p);
-            for (std::size_t b = 0; b < page.bands.size(); ++b)
-                QCOMPARE(page.bands[b]->objectName().toStdString(),
-                    std::string(page.layout->bands[b].comboName));
-            for (std::size_t r = 0; r < page.results.size(); ++r)
-                QCOMPARE(page.results[r]->objectName().toStdString(),
-                    std::string(page.layout->results[r].labelName));
+            const auto& page = window->page(p);
+            QCOMPARE(page.layout, &telvino::PageLayouts[p]);
+            QCOMPARE(page.sheet, child<QWidget>(*window, QStringLiteral("TabSheet%1").arg(p + 1)));
+            QCOMPARE(page.picture, child<QWidget>(*window, QStringLiteral("Image%1").arg(p + 1)));
+            QStringList bandNames, resultNames;
+            for (const QComboBox* combo : page.bands) {
+                QCOMPARE(combo->parentWidget(), page.sheet);
+                bandNames << combo->objectName();
+            }
+            for (const QLabel* label : page.results) {
+                QCOMPARE(label->parentWidget(), page.sheet);
+                resultNames << label->objectName();
+            }
+            QCOMPARE(bandNames, bands[p]);
+            QCOMPARE(resultNames, DesignedPages[p].results);
         }
     }
 
@@ -202,19 +210,19 @@ private slots:
     {
         const QStringList captions
             = {"Direnç(4)", "Direnç(5)", "Kondansatör(4)", "Kondansatör(5)", "Kondansatör(6)"};
-        QCOMPARE(form->PageControl1->count(), 5);
+        QCOMPARE(pageControl(*window).count(), 5);
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(form->PageControl1->tabText(i), captions[i]);
-            QCOMPARE(form->PageControl1->widget(i)->objectName(),
+            QCOMPARE(pageControl(*window).tabText(i), captions[i]);
+            QCOMPARE(pageControl(*window).widget(i)->objectName(),
                 QStringLiteral("TabSheet%1").arg(i + 1));
         }
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(pageControl(*window).currentIndex(), 0);
 
         // All five fit side by side, none cut off or scrolled away.
-        const QTabBar* tabs = form->PageControl1->tabBar();
+        const QTabBar* tabs = pageControl(*window).tabBar();
         for (int i = 0; i < 5; ++i) {
             const QRect tab = tabs->tabRect(i);
-            QVERIFY2(tabs->rect().contains(tab) && tab.right() < form->width(),
+            QVERIFY2(tabs->rect().contains(tab) && tab.right() < window->width(),
                 qPrintable(captions[i] + " does not fit"));
             QVERIFY(tab.width() > tabs->fontMetrics().horizontalAdvance(captions[i]));
         }
@@ -251,7 +259,7 @@ private slots:
         QFETCH(QString, combo);
         QFETCH(QString, blank);
         QFETCH(QStringList, colours);
-        auto* box = child<QComboBox>(*form, combo);
+        auto* box = child<QComboBox>(*window, combo);
         QVERIFY(box);
         QStringList items;
         for (int i = 0; i < box->count(); ++i)
@@ -271,64 +279,72 @@ private slots:
         auto tip = [&](QComboBox* box, const QString& colour) {
             return box->itemData(box->findText(colour), Qt::ToolTipRole).toString();
         };
-        QCOMPARE(tip(form->CB3, "Kırmızı"), QStringLiteral("Kırmızı: ×100"));
-        QCOMPARE(tip(form->CB3, "Gümüş"), QStringLiteral("Gümüş: ×0.01"));
-        QCOMPARE(tip(form->cb1, "Beyaz"), QStringLiteral("Beyaz: 9"));
-        QCOMPARE(tip(form->CB4, "Altın"), QStringLiteral("Altın: ±5 %"));
-        QCOMPARE(tip(form->ComboBox13, "Siyah"), QStringLiteral("Siyah: ±20 %"));
-        QCOMPARE(tip(form->ComboBox9, "Mavi"), QStringLiteral("Mavi: 630 V"));
+        QCOMPARE(
+            tip(&control<QComboBox>(*window, "CB3"), "Kırmızı"), QStringLiteral("Kırmızı: ×100"));
+        QCOMPARE(tip(&control<QComboBox>(*window, "CB3"), "Gümüş"), QStringLiteral("Gümüş: ×0.01"));
+        QCOMPARE(tip(&control<QComboBox>(*window, "cb1"), "Beyaz"), QStringLiteral("Beyaz: 9"));
+        QCOMPARE(tip(&control<QComboBox>(*window, "CB4"), "Altın"), QStringLiteral("Altın: ±5 %"));
+        QCOMPARE(tip(&control<QComboBox>(*window, "ComboBox13"), "Siyah"),
+            QStringLiteral("Siyah: ±20 %"));
+        QCOMPARE(
+            tip(&control<QComboBox>(*window, "ComboBox9"), "Mavi"), QStringLiteral("Mavi: 630 V"));
     }
 
     void typing_cannot_create_new_text()
     {
-        form->PageControl1->setCurrentIndex(0);
-        form->cb1->setFocus();
-        QTest::keyClicks(form->cb1, "Yeni renk");
-        QVERIFY(!form->cb1->isEditable());
-        QCOMPARE(form->cb1->count(), 11);
-        QVERIFY(form->cb1->findText("Yeni renk") < 0);
-        form->PageControl1Change(nullptr);
+        pageControl(*window).setCurrentIndex(0);
+        control<QComboBox>(*window, "cb1").setFocus();
+        QTest::keyClicks(&control<QComboBox>(*window, "cb1"), "Yeni renk");
+        QVERIFY(!control<QComboBox>(*window, "cb1").isEditable());
+        QCOMPARE(control<QComboBox>(*window, "cb1").count(), 11);
+        QVERIFY(control<QComboBox>(*window, "cb1").findText("Yeni renk") < 0);
+        window->resetPages();
     }
 
     void tab_order_runs_through_the_bands_then_exit_then_calculate()
     {
-        form->activateWindow();
-        form->PageControl1->setCurrentIndex(0);
-        form->PageControl1->tabBar()->setFocus();
-        QTRY_VERIFY(form->PageControl1->tabBar()->hasFocus());
+        window->activateWindow();
+        pageControl(*window).setCurrentIndex(0);
+        pageControl(*window).tabBar()->setFocus();
+        QTRY_VERIFY(pageControl(*window).tabBar()->hasFocus());
         QStringList visited;
         for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(visited, (QStringList{"cb1", "CB2", "CB3", "CB4", "Button2", "Button3"}));
-        QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(control<QToolButton>(*window, "SpeedButton1").focusPolicy(), Qt::NoFocus);
     }
 
     void pictures_are_shown_at_natural_size_in_the_top_left_corner()
     {
         const QSize sizes[] = {{81, 99}, {81, 110}, {117, 78}, {117, 102}, {117, 126}};
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
-            telvino::PictureBox* box = form->page(p).picture;
+            telvino::PictureBox* box = window->page(p).picture;
             QCOMPARE(box->shownImage().size(), sizes[p]);
-            form->PageControl1->setCurrentIndex(static_cast<int>(p));
+            pageControl(*window).setCurrentIndex(static_cast<int>(p));
             const QImage grab = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage shown = box->shownImage().convertToFormat(QImage::Format_RGB32);
-            // The picture's corners land on the box's top-left, unscaled.
-            if (grab.devicePixelRatio() == 1.0) {
-                QCOMPARE(grab.pixel(0, 0), shown.pixel(0, 0));
-                QCOMPARE(grab.pixel(sizes[p].width() - 1, sizes[p].height() - 1),
-                    shown.pixel(sizes[p].width() - 1, sizes[p].height() - 1));
-            }
+            // The picture's corners land on the box's top-left at its natural
+            // size: one picture pixel per device-independent pixel, whatever
+            // the screen's scale.
+            const int scale = qRound(grab.devicePixelRatio());
+            QCOMPARE(grab.size(), box->size() * scale);
+            const QSize size = sizes[p];
+            QCOMPARE(grab.pixel(0, 0), shown.pixel(0, 0));
+            QCOMPARE(grab.pixel(scale * size.width() - 1, scale * size.height() - 1),
+                shown.pixel(size.width() - 1, size.height() - 1));
+            QCOMPARE(grab.pixel(scale * size.width() - 1, 0), shown.pixel(size.width() - 1, 0));
+            QCOMPARE(grab.pixel(0, scale * size.height() - 1), shown.pixel(0, size.height() - 1));
             QVERIFY(!box->accessibleDescription().isEmpty());
         }
-        form->PageControl1->setCurrentIndex(0);
+        pageControl(*window).setCurrentIndex(0);
     }
 
     void drop_downs_are_named_after_their_band_label()
     {
         for (std::size_t p = 0; p < telvino::PageCount; ++p)
-            for (QComboBox* combo : form->page(p).bands) {
+            for (QComboBox* combo : window->page(p).bands) {
                 const auto labels = combo->parentWidget()->findChildren<QLabel*>();
                 const auto it = std::find_if(
                     labels.begin(), labels.end(), [&](QLabel* l) { return l->buddy() == combo; });
@@ -348,7 +364,7 @@ private slots:
     void result_labels_are_readable_by_screen_readers()
     {
         for (std::size_t p = 0; p < telvino::PageCount; ++p)
-            for (QLabel* label : form->page(p).results) {
+            for (QLabel* label : window->page(p).results) {
                 QAccessibleInterface* access = QAccessible::queryAccessibleInterface(label);
                 QVERIFY(access);
                 QCOMPARE(access->role(), QAccessible::StaticText);
@@ -362,8 +378,8 @@ private slots:
         // in one of its runs): every control stays inside its parent and
         // text controls do not overlap each other.
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
-            QWidget* sheet = form->page(p).sheet;
-            form->PageControl1->setCurrentIndex(static_cast<int>(p));
+            QWidget* sheet = window->page(p).sheet;
+            pageControl(*window).setCurrentIndex(static_cast<int>(p));
             const auto widgets = sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (QWidget* a : widgets) {
                 if (!a->isVisible())
@@ -380,8 +396,8 @@ private slots:
                             qPrintable(a->objectName() + " overlaps " + b->objectName()));
             }
         }
-        form->PageControl1->setCurrentIndex(0);
-        QVERIFY(form->rect().contains(form->Button2->geometry()));
+        pageControl(*window).setCurrentIndex(0);
+        QVERIFY(window->rect().contains(control<QPushButton>(*window, "Button2").geometry()));
     }
 };
 
