@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
-#include "pictures/Pictures.h"
+#include "Pictures.h"
 
 #include <QApplication>
 

@@ -7,9 +7,9 @@
 // the style, the font database); that one is timed separately and shown in
 // the header as first_window_ms.
 //   build-dir/bench/window_bench --benchmark_repetitions=5
+#include "Artwork.h"
 #include "MainWindow.h"
-#include "pictures/Artwork.h"
-#include "pictures/Pictures.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,7 +27,7 @@ namespace {
 void BM_DecodeEmbeddedPictures(benchmark::State& state)
 {
     for (auto _ : state)
-        for (int index = 0; index < telvino::artwork::kPictureCount; ++index) {
+        for (int index = 0; index < telvino::artwork::PictureCount; ++index) {
             QImage image = telvino::pictures::decodeOrWarn(telvino::pictures::embeddedJpeg(index),
                 QString::fromLatin1(telvino::artwork::picture(index)->name));
             if (image.isNull())

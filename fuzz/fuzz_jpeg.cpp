@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!image.isNull());
     FUZZ_CHECK(image.format() == QImage::Format_RGB32);
     FUZZ_CHECK(image.width() > 0 && image.height() > 0);
-    FUZZ_CHECK(static_cast<unsigned>(image.width()) <= telvino::kMaxJpegSide);
-    FUZZ_CHECK(static_cast<unsigned>(image.height()) <= telvino::kMaxJpegSide);
+    FUZZ_CHECK(static_cast<unsigned>(image.width()) <= telvino::MaxJpegSide);
+    FUZZ_CHECK(static_cast<unsigned>(image.height()) <= telvino::MaxJpegSide);
 
     // Read every pixel, so that a short or unfilled buffer shows up under
     // AddressSanitizer; RGB32 keeps its alpha byte at 0xff.

@@ -8,8 +8,8 @@
 #include "PageTabWidget.h"
 #include "PageTable.h"
 #include "PictureBox.h"
+#include "Pictures.h"
 #include "WindowView.h"
-#include "pictures/Pictures.h"
 
 #include <QApplication>
 #include <QClipboard>

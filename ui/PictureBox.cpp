@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureBox.h"
 
+#include "Artwork.h"
 #include "ColourSwatches.h"
-#include "pictures/Artwork.h"
 
 #include <QMouseEvent>
 #include <QPainter>

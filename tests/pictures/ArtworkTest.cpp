@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/Artwork.h"
+#include "Artwork.h"
 
 #include <QPainter>
 
@@ -20,11 +20,11 @@ struct PictureCase {
 
 // Sizes of the page's picture boxes' contents and what each shows.
 const PictureCase pictureCases[] = {
-    {0, "Image1", Component::Resistor, 81, 99, 4},
-    {1, "Image2", Component::Resistor, 81, 110, 5},
-    {2, "Image3", Component::Capacitor, 117, 78, 4},
-    {3, "Image4", Component::Capacitor, 117, 102, 5},
-    {4, "Image5", Component::Capacitor, 117, 126, 6},
+    {0, "resistor4", Component::Resistor, 81, 99, 4},
+    {1, "resistor5", Component::Resistor, 81, 110, 5},
+    {2, "capacitor4", Component::Capacitor, 117, 78, 4},
+    {3, "capacitor5", Component::Capacitor, 117, 102, 5},
+    {4, "capacitor6", Component::Capacitor, 117, 126, 6},
 };
 
 std::string caseName(const ::testing::TestParamInfo<PictureCase>& info)
@@ -104,7 +104,7 @@ TEST_P(PictureTest, background_is_the_button_face)
     const QImage image = render(index());
     const int w = image.width() - 1, h = image.height() - 1;
     for (QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(w, h), QPoint(0, h)})
-        EXPECT_EQ(image.pixel(corner), kButtonFace) << corner.x() << "," << corner.y();
+        EXPECT_EQ(image.pixel(corner), ButtonFace) << corner.x() << "," << corner.y();
 }
 
 TEST_P(PictureTest, black_and_brown_bands_stand_out_from_the_body)
@@ -142,7 +142,7 @@ struct BandCase {
 std::vector<BandCase> allBands()
 {
     std::vector<BandCase> cases;
-    for (int p = 0; p < kPictureCount; ++p)
+    for (int p = 0; p < PictureCount; ++p)
         for (int b = 0; b < int(picture(p)->bands.size()); ++b)
             for (BandFinish f : {BandFinish::Plain, BandFinish::Metallic})
                 cases.push_back({p, b, f});
@@ -203,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(Artwork, PaintBandTest, ::testing::ValuesIn(allBands())
 TEST(ArtworkIndices, unknown_pictures_and_bands_draw_nothing)
 {
     EXPECT_EQ(picture(-1), nullptr);
-    EXPECT_EQ(picture(kPictureCount), nullptr);
+    EXPECT_EQ(picture(PictureCount), nullptr);
     EXPECT_TRUE(render(-1).isNull());
-    EXPECT_TRUE(render(kPictureCount).isNull());
+    EXPECT_TRUE(render(PictureCount).isNull());
 
     const QImage before = render(0);
     QImage after = before;
     QPainter painter(&after);
-    for (auto [p, b] : {std::pair{0, -1}, {0, 4}, {-1, 0}, {kPictureCount, 0}})
+    for (auto [p, b] : {std::pair{0, -1}, {0, 4}, {-1, 0}, {PictureCount, 0}})
         paintBand(painter, p, b, Qt::green, BandFinish::Plain);
     painter.end();
     EXPECT_EQ(after, before);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/Pictures.h"
+#include "Pictures.h"
 
+#include "Artwork.h"
 #include "PictureTestSupport.h"
-#include "pictures/Artwork.h"
 
 #include <QtGlobal>
 
@@ -50,11 +50,11 @@ struct PictureCase {
 };
 
 const PictureCase pictureCases[] = {
-    {0, "Image1", {81, 99}, 0xC0},
-    {1, "Image2", {81, 110}, 0xC0},
-    {2, "Image3", {117, 78}, 0xC0},
-    {3, "Image4", {117, 102}, 0xC0},
-    {4, "Image5", {117, 126}, 0xC2},
+    {0, "resistor4", {81, 99}, 0xC0},
+    {1, "resistor5", {81, 110}, 0xC0},
+    {2, "capacitor4", {117, 78}, 0xC0},
+    {3, "capacitor5", {117, 102}, 0xC0},
+    {4, "capacitor6", {117, 126}, 0xC2},
 };
 
 class EmbeddedPictureTest : public ::testing::WithParamInterface<PictureCase>,
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EmbeddedPictureTest, ::testing::ValuesIn(pict
 
 TEST_F(EmbeddedPicturesTest, unknown_index_gives_an_empty_picture_and_one_warning)
 {
-    for (int index : {-1, artwork::kPictureCount, 1000}) {
+    for (int index : {-1, artwork::PictureCount, 1000}) {
         WarningCapture::messages().clear();
         EXPECT_TRUE(pictures::embeddedJpeg(index).empty());
         EXPECT_TRUE(pictures::embeddedPicture(index).isNull());
@@ -103,11 +103,11 @@ TEST_F(EmbeddedPicturesTest, undecodable_picture_warns_once_with_the_reason)
 {
     Bytes damaged = toBytes(pictures::embeddedJpeg(2));
     damaged.resize(damaged.size() / 3);
-    const QImage image = pictures::decodeOrWarn(damaged, QStringLiteral("Image3"));
+    const QImage image = pictures::decodeOrWarn(damaged, QStringLiteral("capacitor4"));
     EXPECT_TRUE(image.isNull());
     ASSERT_EQ(warnings().size(), 1u);
     EXPECT_EQ(warnings()[0].rfind(
-                  "telvino: picture Image3 could not be decoded: the data ends before", 0),
+                  "telvino: picture capacitor4 could not be decoded: the data ends before", 0),
         0u)
         << warnings()[0];
 }
@@ -115,7 +115,7 @@ TEST_F(EmbeddedPicturesTest, undecodable_picture_warns_once_with_the_reason)
 TEST_F(EmbeddedPicturesTest, application_icon_is_embedded)
 {
     const QImage icon = pictures::applicationIcon();
-    EXPECT_EQ(icon.size(), QSize(artwork::kIconSize, artwork::kIconSize));
+    EXPECT_EQ(icon.size(), QSize(artwork::IconSize, artwork::IconSize));
     EXPECT_TRUE(warnings().empty());
 }
 

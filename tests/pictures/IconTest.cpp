@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures/Artwork.h"
-#include "pictures/Pictures.h"
+#include "Artwork.h"
+#include "Pictures.h"
 
 #include "PictureTestSupport.h"
 
@@ -17,12 +17,12 @@ using namespace telvino::testing;
 
 namespace {
 
-const std::string kDir = TELVINO_PICTURES_DIR;
+const std::string Dir = TELVINO_PICTURES_DIR;
 
 QImage committedPng()
 {
     QImage png;
-    png.load(QString::fromStdString(kDir + "/telvino.png"), "PNG");
+    png.load(QString::fromStdString(Dir + "/telvino.png"), "PNG");
     return png.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -60,7 +60,7 @@ TEST(Icon, committed_png_is_the_current_drawing)
 
 TEST(Icon, committed_ico_is_embedded_and_reads_back_as_the_png)
 {
-    const Bytes ico = readFile(kDir + "/telvino.ico");
+    const Bytes ico = readFile(Dir + "/telvino.ico");
     EXPECT_EQ(toBytes(pictures::iconFile()), ico);
     const QImage read = pictures::decodeIcon(ico);
     ASSERT_FALSE(read.isNull());
@@ -75,7 +75,7 @@ struct IconDamage {
     std::vector<unsigned char> bytes;
 };
 
-constexpr std::size_t kInfo = artwork::ico::kDirectoryBytes; // where the bitmap starts
+constexpr std::size_t Info = artwork::ico::DirectoryBytes; // where the bitmap starts
 
 const IconDamage iconDamage[] = {
     {"reserved_word_set", 0, {1}},
@@ -88,20 +88,20 @@ const IconDamage iconDamage[] = {
     {"size_past_the_end", 14, {0xFF, 0xFF, 0, 0}},
     {"offset_past_the_end", 18, {0xFF, 0xFF, 0, 0}},
     {"offset_wraps_around", 18, {0xFF, 0xFF, 0xFF, 0xFF}},
-    {"core_header", kInfo, {12}},
-    {"bitmap_width_16", kInfo + 4, {16}},
-    {"bitmap_height_without_mask", kInfo + 8, {32}},
-    {"two_planes", kInfo + 12, {2}},
-    {"eight_bits_in_bitmap", kInfo + 14, {8}},
-    {"rle4_compressed", kInfo + 16, {2}},
-    {"two_colours_used", kInfo + 32, {2}},
+    {"core_header", Info, {12}},
+    {"bitmap_width_16", Info + 4, {16}},
+    {"bitmap_height_without_mask", Info + 8, {32}},
+    {"two_planes", Info + 12, {2}},
+    {"eight_bits_in_bitmap", Info + 14, {8}},
+    {"rle4_compressed", Info + 16, {2}},
+    {"two_colours_used", Info + 32, {2}},
 };
 
 class IconDamageTest : public ::testing::TestWithParam<IconDamage> { };
 
 TEST_P(IconDamageTest, is_refused)
 {
-    Bytes ico = readFile(kDir + "/telvino.ico");
+    Bytes ico = readFile(Dir + "/telvino.ico");
     ASSERT_TRUE(!pictures::decodeIcon(ico).isNull());
     const IconDamage& damage = GetParam();
     std::copy(damage.bytes.begin(), damage.bytes.end(), ico.begin() + std::ptrdiff_t(damage.at));
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Icon, IconDamageTest, ::testing::ValuesIn(iconDamage),
 
 TEST(Icon, every_truncation_is_refused_and_trailing_bytes_are_ignored)
 {
-    const Bytes ico = readFile(kDir + "/telvino.ico");
+    const Bytes ico = readFile(Dir + "/telvino.ico");
     for (std::size_t length = 0; length < ico.size(); ++length)
         ASSERT_TRUE(pictures::decodeIcon(std::span(ico).first(length)).isNull()) << length;
     Bytes longer = ico;
@@ -126,7 +126,7 @@ TEST(Icon, qt_reads_the_committed_ico)
     if (!QImageReader::supportedImageFormats().contains("ico"))
         GTEST_SKIP() << "Qt's ICO reader is not installed";
     QImage ico;
-    ASSERT_TRUE(ico.load(QString::fromStdString(kDir + "/telvino.ico"), "ICO"));
+    ASSERT_TRUE(ico.load(QString::fromStdString(Dir + "/telvino.ico"), "ICO"));
     EXPECT_EQ(ico.convertToFormat(QImage::Format_ARGB32), committedPng());
 }
 

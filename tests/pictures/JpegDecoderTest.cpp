@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
 
+#include "Artwork.h"
 #include "PictureTestSupport.h"
-#include "pictures/Artwork.h"
-#include "pictures/Pictures.h"
+#include "Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +178,8 @@ TEST_P(BitFlipTest, every_single_bit_flip_gives_an_error_or_a_whole_image)
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<std::size_t> position(0, original.size() * 8 - 1);
     int refused = 0;
-    constexpr int kFlips = 400;
-    for (int i = 0; i < kFlips; ++i) {
+    constexpr int Flips = 400;
+    for (int i = 0; i < Flips; ++i) {
         Bytes data = original;
         const std::size_t bit = i < 64 ? std::size_t(i) * 8 + std::size_t(i % 8) : position(random);
         data[bit / 8] ^= static_cast<unsigned char>(1u << (bit % 8));

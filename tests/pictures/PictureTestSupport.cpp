@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureTestSupport.h"
 
-#include <csetjmp>
+#include "JpegErrorTrap.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,26 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <jpeglib.h>
-
 namespace telvino::testing {
 namespace {
 
-struct EncodeError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void onEncodeError(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<EncodeError*>(cinfo->err)->jump, 1);
-}
-
-void quiet(j_common_ptr) { }
-
 struct EncodeJob {
     jpeg_compress_struct cinfo{};
-    EncodeError err{};
+    jpeg::ErrorTrap err{};
     const std::vector<unsigned char>* pixels = nullptr; // tightly packed rows
     int width = 0, height = 0, components = 0;
     J_COLOR_SPACE in = JCS_UNKNOWN, out = JCS_UNKNOWN;
@@ -40,9 +27,7 @@ struct EncodeJob {
 
 bool runEncode(EncodeJob* job)
 {
-    job->cinfo.err = jpeg_std_error(&job->err.mgr);
-    job->err.mgr.error_exit = onEncodeError;
-    job->err.mgr.output_message = quiet;
+    job->cinfo.err = jpeg::installErrorTrap(job->err, jpeg::Warnings::Ignore);
     if (setjmp(job->err.jump))
         return false;
     jpeg_create_compress(&job->cinfo);

@@ -3,10 +3,10 @@
 // back to its stored look with the drop-downs.
 #include "WindowFixture.h"
 
+#include "Artwork.h"
 #include "ColourSwatches.h"
 #include "PictureBox.h"
-#include "pictures/Artwork.h"
-#include "pictures/Pictures.h"
+#include "Pictures.h"
 
 #include <QDir>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "Artwork.h"
 #include "PictureBox.h"
-#include "pictures/Artwork.h"
 
 using namespace testing_ui;
 

@@ -14,21 +14,21 @@ namespace telvino::artwork {
 namespace {
 
 // Colours of the stored look. Gold and silver are drawn metallic.
-constexpr QRgb kBlack = qRgb(30, 30, 30);
-constexpr QRgb kBrown = qRgb(120, 70, 35);
-constexpr QRgb kRed = qRgb(205, 40, 35);
-constexpr QRgb kOrange = qRgb(240, 125, 20);
-constexpr QRgb kYellow = qRgb(245, 205, 35);
-constexpr QRgb kViolet = qRgb(125, 60, 170);
-constexpr QRgb kBlue = qRgb(35, 80, 195);
-constexpr QRgb kWhite = qRgb(246, 246, 246);
-constexpr QRgb kGold = qRgb(205, 160, 55);
+constexpr QRgb Black = qRgb(30, 30, 30);
+constexpr QRgb Brown = qRgb(120, 70, 35);
+constexpr QRgb Red = qRgb(205, 40, 35);
+constexpr QRgb Orange = qRgb(240, 125, 20);
+constexpr QRgb Yellow = qRgb(245, 205, 35);
+constexpr QRgb Violet = qRgb(125, 60, 170);
+constexpr QRgb Blue = qRgb(35, 80, 195);
+constexpr QRgb White = qRgb(246, 246, 246);
+constexpr QRgb Gold = qRgb(205, 160, 55);
 
-constexpr QRgb kResistorBody = qRgb(226, 200, 152);
-constexpr QRgb kCapacitorBody = qRgb(150, 192, 222);
-constexpr QRgb kWire = qRgb(175, 178, 182);
-constexpr QColor kOutline{0, 0, 0, 75};
-constexpr QRgb kLeader = qRgb(85, 85, 85);
+constexpr QRgb ResistorBody = qRgb(226, 200, 152);
+constexpr QRgb CapacitorBody = qRgb(150, 192, 222);
+constexpr QRgb Wire = qRgb(175, 178, 182);
+constexpr QColor Outline{0, 0, 0, 75};
+constexpr QRgb Leader = qRgb(85, 85, 85);
 
 constexpr BandLook plain(QRgb c)
 {
@@ -39,7 +39,7 @@ constexpr BandLook metallic(QRgb c)
     return {c, BandFinish::Metallic};
 }
 
-constexpr int kMaxBands = 6;
+constexpr int MaxBands = 6;
 
 // One row per picture: what it shows and the stored colours of its bands,
 // chosen as plausible markings (4k7 5 %, 4k7 1 %, 470 nF 250 V,
@@ -49,21 +49,20 @@ struct PictureRow {
     Component component;
     QSize size;
     int bandCount;
-    std::array<BandLook, kMaxBands> stored;
+    std::array<BandLook, MaxBands> stored;
 };
 
-constexpr std::array<PictureRow, kPictureCount> kRows{{
-    {"Image1", Component::Resistor, {81, 99}, 4,
-        {plain(kYellow), plain(kViolet), plain(kRed), metallic(kGold)}},
-    {"Image2", Component::Resistor, {81, 110}, 5,
-        {plain(kYellow), plain(kViolet), plain(kBlack), plain(kBrown), plain(kBrown)}},
-    {"Image3", Component::Capacitor, {117, 78}, 4,
-        {plain(kYellow), plain(kViolet), plain(kYellow), plain(kRed)}},
-    {"Image4", Component::Capacitor, {117, 102}, 5,
-        {plain(kBrown), plain(kBlack), plain(kYellow), plain(kWhite), plain(kRed)}},
-    {"Image5", Component::Capacitor, {117, 126}, 6,
-        {plain(kYellow), plain(kViolet), plain(kOrange), plain(kWhite), plain(kBlue),
-            plain(kBrown)}},
+constexpr std::array<PictureRow, PictureCount> Rows{{
+    {"resistor4", Component::Resistor, {81, 99}, 4,
+        {plain(Yellow), plain(Violet), plain(Red), metallic(Gold)}},
+    {"resistor5", Component::Resistor, {81, 110}, 5,
+        {plain(Yellow), plain(Violet), plain(Black), plain(Brown), plain(Brown)}},
+    {"capacitor4", Component::Capacitor, {117, 78}, 4,
+        {plain(Yellow), plain(Violet), plain(Yellow), plain(Red)}},
+    {"capacitor5", Component::Capacitor, {117, 102}, 5,
+        {plain(Brown), plain(Black), plain(Yellow), plain(White), plain(Red)}},
+    {"capacitor6", Component::Capacitor, {117, 126}, 6,
+        {plain(Yellow), plain(Violet), plain(Orange), plain(White), plain(Blue), plain(Brown)}},
 }};
 
 // Upright axial resistor: rounded end caps, a slimmer waist between them.
@@ -100,10 +99,10 @@ struct CapacitorShape {
 };
 
 struct Model {
-    std::array<std::array<Band, kMaxBands>, kPictureCount> bands{};
-    std::array<Picture, kPictureCount> pictures{};
-    std::array<ResistorShape, kPictureCount> resistors{};
-    std::array<CapacitorShape, kPictureCount> capacitors{};
+    std::array<std::array<Band, MaxBands>, PictureCount> bands{};
+    std::array<Picture, PictureCount> pictures{};
+    std::array<ResistorShape, PictureCount> resistors{};
+    std::array<CapacitorShape, PictureCount> capacitors{};
 
     Model();
     Model(const Model&) = delete;
@@ -115,10 +114,10 @@ struct Model {
 // picture allows, centred on its height.
 void placeLeaderEnds(std::span<Band> bands, int height)
 {
-    constexpr int kRowPitch = 25;
-    constexpr int kMargin = 3;
+    constexpr int RowPitch = 25;
+    constexpr int Margin = 3;
     const int n = int(bands.size());
-    const double span = std::min<double>(kRowPitch * (n - 1), height - 2 * kMargin - 1);
+    const double span = std::min<double>(RowPitch * (n - 1), height - 2 * Margin - 1);
     const double first = (height - 1 - span) / 2.0;
     for (int i = 0; i < n; ++i)
         bands[i].leaderEnd = QPoint(0, int(first + span * i / (n - 1) + 0.5));
@@ -127,18 +126,18 @@ void placeLeaderEnds(std::span<Band> bands, int height)
 void layOutResistor(ResistorShape& s, std::span<Band> bands, int height)
 {
     s.bottom = height - s.top;
-    constexpr int kBandHeight = 7;
-    constexpr int kPitch = 12;
+    constexpr int BandHeight = 7;
+    constexpr int Pitch = 12;
     const int n = int(bands.size());
     // Band 1 on the top cap, the digits and multiplier down the waist, the
     // tolerance band apart near the lower cap, as on a real part.
     const int capStraight = s.top + s.capRadius;
-    bands[0].rect = QRect(s.capLeft(), capStraight, 2 * s.capHalfWidth, kBandHeight);
+    bands[0].rect = QRect(s.capLeft(), capStraight, 2 * s.capHalfWidth, BandHeight);
     for (int i = 1; i < n - 1; ++i)
         bands[i].rect = QRect(
-            s.waistLeft(), s.waistTop() + 3 + (i - 1) * kPitch, 2 * s.waistHalfWidth, kBandHeight);
-    bands[n - 1].rect = QRect(
-        s.waistLeft(), s.waistBottom() - 3 - kBandHeight, 2 * s.waistHalfWidth, kBandHeight);
+            s.waistLeft(), s.waistTop() + 3 + (i - 1) * Pitch, 2 * s.waistHalfWidth, BandHeight);
+    bands[n - 1].rect
+        = QRect(s.waistLeft(), s.waistBottom() - 3 - BandHeight, 2 * s.waistHalfWidth, BandHeight);
 }
 
 void layOutCapacitor(CapacitorShape& s, std::span<Band> bands, int height)
@@ -153,8 +152,8 @@ void layOutCapacitor(CapacitorShape& s, std::span<Band> bands, int height)
 
 Model::Model()
 {
-    for (int p = 0; p < kPictureCount; ++p) {
-        const PictureRow& row = kRows[p];
+    for (int p = 0; p < PictureCount; ++p) {
+        const PictureRow& row = Rows[p];
         const std::span<Band> list(bands[p].data(), std::size_t(row.bandCount));
         for (int b = 0; b < row.bandCount; ++b)
             list[b].stored = row.stored[b];
@@ -179,13 +178,13 @@ struct Stop {
     qreal at;
     qreal k; // > 0 towards white, < 0 towards black
 };
-constexpr Stop kCylinder[]
+constexpr Stop Cylinder[]
     = {{0.0, -0.5}, {0.1, -0.22}, {0.3, 0.33}, {0.45, 0.12}, {0.72, -0.12}, {1.0, -0.5}};
-constexpr Stop kCylinderMetal[] = {{0.0, -0.55}, {0.16, 0.15}, {0.3, 0.68}, {0.42, 0.12},
+constexpr Stop CylinderMetal[] = {{0.0, -0.55}, {0.16, 0.15}, {0.3, 0.68}, {0.42, 0.12},
     {0.66, -0.35}, {0.84, 0.05}, {1.0, -0.6}};
-constexpr Stop kSlab[]
+constexpr Stop Slab[]
     = {{0.0, -0.38}, {0.07, -0.08}, {0.22, 0.2}, {0.5, 0.04}, {0.9, -0.1}, {1.0, -0.38}};
-constexpr Stop kSlabMetal[] = {
+constexpr Stop SlabMetal[] = {
     {0.0, -0.5}, {0.1, 0.1}, {0.24, 0.62}, {0.38, 0.06}, {0.68, -0.32}, {0.88, 0.12}, {1.0, -0.5}};
 
 QColor shade(const QColor& c, qreal k)
@@ -208,14 +207,14 @@ QLinearGradient shading(QPointF from, QPointF to, const QColor& base, std::span<
 std::span<const Stop> profile(Component c, BandFinish f)
 {
     if (c == Component::Resistor)
-        return f == BandFinish::Metallic ? std::span<const Stop>(kCylinderMetal) : kCylinder;
-    return f == BandFinish::Metallic ? std::span<const Stop>(kSlabMetal) : kSlab;
+        return f == BandFinish::Metallic ? std::span<const Stop>(CylinderMetal) : Cylinder;
+    return f == BandFinish::Metallic ? std::span<const Stop>(SlabMetal) : Slab;
 }
 
 // The x extent the shading spans in a picture.
 std::pair<qreal, qreal> shadingSpan(int p)
 {
-    if (kRows[p].component == Component::Resistor) {
+    if (Rows[p].component == Component::Resistor) {
         const ResistorShape& s = model().resistors[p];
         return {s.capLeft(), s.capRight()};
     }
@@ -253,14 +252,14 @@ QPainterPath resistorBody(const ResistorShape& s)
 
 void fillWire(QPainter& painter, QRectF wire)
 {
-    painter.fillRect(wire, shading(wire.topLeft(), wire.topRight(), QColor(kWire), kCylinderMetal));
+    painter.fillRect(wire, shading(wire.topLeft(), wire.topRight(), QColor(Wire), CylinderMetal));
 }
 
 // A body is filled over a slightly wider stroke of itself, which leaves a
 // one-pixel outline just outside the body; bands never cover it.
 void fillBody(QPainter& painter, const QPainterPath& body, const QLinearGradient& fill)
 {
-    painter.setPen(QPen(kOutline, 2.0));
+    painter.setPen(QPen(Outline, 2.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(body);
     painter.fillPath(body, fill);
@@ -269,15 +268,15 @@ void fillBody(QPainter& painter, const QPainterPath& body, const QLinearGradient
 // Thin callout lines from the left edge to a dot just left of each band.
 void drawLeaders(QPainter& painter, const Picture& pic)
 {
-    const QColor ink(kLeader);
-    constexpr qreal kKnee = 6.0;
+    const QColor ink(Leader);
+    constexpr qreal Knee = 6.0;
     for (const Band& band : pic.bands) {
         const qreal ey = band.leaderEnd.y() + 0.5; // pixel centres keep the lines crisp
         const qreal by = band.rect.top() + band.rect.height() / 2 + 0.5;
         const qreal tip = band.rect.left() - 3.5;
         QPainterPath line;
         line.moveTo(0.0, ey);
-        line.lineTo(kKnee, ey);
+        line.lineTo(Knee, ey);
         line.lineTo(tip - 5.0, by);
         line.lineTo(tip, by);
         painter.strokePath(line, QPen(ink, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
@@ -296,7 +295,7 @@ void drawResistor(QPainter& painter, int p)
     fillWire(painter, QRectF(s.centreX - w, s.bottom - 4, 2 * w, pic.size.height() - s.bottom + 4));
     const auto [x0, x1] = shadingSpan(p);
     fillBody(painter, resistorBody(s),
-        shading({x0, 0}, {x1, 0}, QColor(kResistorBody),
+        shading({x0, 0}, {x1, 0}, QColor(ResistorBody),
             profile(Component::Resistor, BandFinish::Plain)));
 }
 
@@ -312,13 +311,13 @@ void drawCapacitor(QPainter& painter, int p)
     body.addRoundedRect(
         QRectF(s.left, s.top, s.right - s.left, s.bottom - s.top), s.radius, s.radius);
     fillBody(painter, body,
-        shading({qreal(s.left), 0}, {qreal(s.right), 0}, QColor(kCapacitorBody),
+        shading({qreal(s.left), 0}, {qreal(s.right), 0}, QColor(CapacitorBody),
             profile(Component::Capacitor, BandFinish::Plain)));
 }
 
 // The icon's palette, picked by hand so that every shade of the drawing has
 // a colour of its own; entry 0 is the transparent background.
-constexpr std::array<QRgb, kIconColours> kIconPalette{{
+constexpr std::array<QRgb, IconColours> IconPalette{{
     qRgba(0, 0, 0, 0), qRgb(60, 44, 28), // outline
     qRgb(168, 135, 90),                  // body, shadow
     qRgb(210, 181, 132),                 // body
@@ -345,7 +344,7 @@ std::span<const Picture> pictures()
 
 const Picture* picture(int index)
 {
-    if (index < 0 || index >= kPictureCount)
+    if (index < 0 || index >= PictureCount)
         return nullptr;
     return &model().pictures[index];
 }
@@ -368,7 +367,7 @@ QImage render(int p)
     if (!pic)
         return {};
     QImage image(pic->size, QImage::Format_RGB32);
-    image.fill(kButtonFace);
+    image.fill(ButtonFace);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (pic->component == Component::Resistor)
@@ -386,7 +385,7 @@ QImage renderIcon()
     // Pixel art rather than a reduced painting: every pixel is decided in the
     // resistor's own coordinates (u along the axis, v across it), so the
     // 45-degree edges and bands come out as clean steps in 16 colours.
-    // Palette indices, in the order of kIconPalette.
+    // Palette indices, in the order of IconPalette.
     enum Ink : uint {
         Clear,
         Outline,
@@ -410,20 +409,19 @@ QImage renderIcon()
         uint light, dark;
         bool metallic; // a narrow highlight instead of a lit half
     };
-    constexpr std::array<BandInk, 4> kBands{{
+    constexpr std::array<BandInk, 4> Bands{{
         {-8.5, -5.5, Yellow, YellowShadow, false},
         {-3.5, -0.5, Violet, VioletShadow, false},
         {1.5, 4.5, Red, RedShadow, false},
         {7.0, 9.5, GoldLit, Gold, true},
     }};
-    constexpr qreal kLength = 12.5, kCapLength = 4.5, kCapHalf = 6.5, kWaistHalf = 5.5,
-                    kRadius = 3.0;
-    constexpr qreal kWireHalf = 1.1;
+    constexpr qreal Length = 12.5, CapLength = 4.5, CapHalf = 6.5, WaistHalf = 5.5, Radius = 3.0;
+    constexpr qreal WireHalf = 1.1;
 
     auto inside = [&](qreal u, qreal v, qreal grow) {
         const qreal au = std::abs(u), av = std::abs(v);
-        const qreal half = (au > kLength - kCapLength ? kCapHalf : kWaistHalf) + grow;
-        const qreal len = kLength + grow, r = kRadius + grow;
+        const qreal half = (au > Length - CapLength ? CapHalf : WaistHalf) + grow;
+        const qreal len = Length + grow, r = Radius + grow;
         if (au > len || av > half)
             return false;
         if (au > len - r && av > half - r) {
@@ -433,29 +431,29 @@ QImage renderIcon()
         return true;
     };
 
-    QImage icon(kIconSize, kIconSize, QImage::Format_Indexed8);
-    icon.setColorTable(QList<QRgb>(kIconPalette.begin(), kIconPalette.end()));
-    const qreal c = kIconSize / 2.0, k = std::sqrt(0.5);
-    for (int y = 0; y < kIconSize; ++y)
-        for (int x = 0; x < kIconSize; ++x) {
+    QImage icon(IconSize, IconSize, QImage::Format_Indexed8);
+    icon.setColorTable(QList<QRgb>(IconPalette.begin(), IconPalette.end()));
+    const qreal c = IconSize / 2.0, k = std::sqrt(0.5);
+    for (int y = 0; y < IconSize; ++y)
+        for (int x = 0; x < IconSize; ++x) {
             const qreal dx = x + 0.5 - c, dy = y + 0.5 - c;
             const qreal u = (dx - dy) * k, v = (dx + dy) * k; // v < 0: the lit side
             uint ink = Clear;
             if (inside(u, v, 0.0)) {
-                const qreal half = std::abs(u) > kLength - kCapLength ? kCapHalf : kWaistHalf;
+                const qreal half = std::abs(u) > Length - CapLength ? CapHalf : WaistHalf;
                 const qreal t = (v + half) / (2 * half);
                 ink = t < 0.12 ? Body
                     : t < 0.42 ? BodyHighlight
                     : t < 0.62 ? BodyLit
                     : t < 0.82 ? Body
                                : BodyShadow;
-                for (const BandInk& band : kBands)
+                for (const BandInk& band : Bands)
                     if (u >= band.from && u < band.to)
                         ink = (band.metallic ? t > 0.15 && t < 0.45 : t < 0.62) ? band.light
                                                                                 : band.dark;
             } else if (inside(u, v, 1.0)) {
                 ink = Outline;
-            } else if (std::abs(v) <= kWireHalf) {
+            } else if (std::abs(v) <= WireHalf) {
                 ink = v < 0 ? Wire : WireShadow;
             }
             icon.setPixel(x, y, ink);

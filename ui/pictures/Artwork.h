@@ -21,7 +21,7 @@ namespace telvino::artwork {
 
 // Background of every picture: the light grey of a Fusion/Windows button face,
 // so the pictures sit seamlessly on the page.
-inline constexpr QRgb kButtonFace = 0xFFF0F0F0;
+inline constexpr QRgb ButtonFace = 0xFFF0F0F0;
 
 enum class Component { Resistor, Capacitor };
 
@@ -44,15 +44,15 @@ struct Band {
 };
 
 struct Picture {
-    const char* name; // "Image1" .. "Image5"
+    const char* name; // "resistor4" .. "capacitor6", also the file name
     Component component;
     QSize size;
     std::span<const Band> bands; // band 1 ("1. Renk") first, top to bottom
 };
 
-inline constexpr int kPictureCount = 5;
+inline constexpr int PictureCount = 5;
 
-// All five pictures, index 0..4 = Image1..Image5.
+// All five pictures, index 0..4: the pictures of the pages in page order.
 std::span<const Picture> pictures();
 
 // nullptr when index is not 0..4.
@@ -67,11 +67,11 @@ QImage render(int picture);
 // indices paint nothing.
 void paintBand(QPainter& painter, int picture, int band, const QColor& colour, BandFinish finish);
 
-inline constexpr int kIconSize = 32;
-inline constexpr int kIconColours = 16;
+inline constexpr int IconSize = 32;
+inline constexpr int IconColours = 16;
 
-// The application icon: kIconSize square, Format_Indexed8 with a colour table
-// of exactly kIconColours entries; entry 0 is fully transparent.
+// The application icon: IconSize square, Format_Indexed8 with a colour table
+// of exactly IconColours entries; entry 0 is fully transparent.
 QImage renderIcon();
 
 // The layout of the committed icon file, which the drawing program writes and
@@ -79,13 +79,13 @@ QImage renderIcon();
 // BITMAPINFOHEADER, the palette, the 4-bit colour rows and the 1-bit AND mask
 // rows (both bottom-up, each row padded to four bytes).
 namespace ico {
-inline constexpr std::size_t kDirectoryBytes = 6 + 16;
-inline constexpr std::size_t kInfoBytes = 40;
-inline constexpr std::size_t kPaletteBytes = kIconColours * 4;
-inline constexpr std::size_t kColourStride = (kIconSize * 4 + 31) / 32 * 4;
-inline constexpr std::size_t kMaskStride = (kIconSize + 31) / 32 * 4;
-inline constexpr std::size_t kImageBytes
-    = kInfoBytes + kPaletteBytes + (kColourStride + kMaskStride) * kIconSize;
+inline constexpr std::size_t DirectoryBytes = 6 + 16;
+inline constexpr std::size_t InfoBytes = 40;
+inline constexpr std::size_t PaletteBytes = IconColours * 4;
+inline constexpr std::size_t ColourStride = (IconSize * 4 + 31) / 32 * 4;
+inline constexpr std::size_t MaskStride = (IconSize + 31) / 32 * 4;
+inline constexpr std::size_t ImageBytes
+    = InfoBytes + PaletteBytes + (ColourStride + MaskStride) * IconSize;
 } // namespace ico
 
 } // namespace telvino::artwork

@@ -9,7 +9,7 @@
 namespace telvino::pictures::detail {
 
 struct EmbeddedFile {
-    const char* name; // file name without directory, e.g. "Image1.jpg"
+    const char* name; // file name without directory, e.g. "resistor4.jpg"
     std::span<const unsigned char> bytes;
 };
 

@@ -47,11 +47,11 @@ QImage decodeOrWarn(std::span<const unsigned char> data, const QString& name)
 namespace {
 
 // Decoded once, by whichever thread asks first; any other waits for it.
-const std::array<QImage, artwork::kPictureCount>& decodedPictures()
+const std::array<QImage, artwork::PictureCount>& decodedPictures()
 {
-    static const std::array<QImage, artwork::kPictureCount> decoded = [] {
-        std::array<QImage, artwork::kPictureCount> all;
-        for (int i = 0; i < artwork::kPictureCount; ++i)
+    static const std::array<QImage, artwork::PictureCount> decoded = [] {
+        std::array<QImage, artwork::PictureCount> all;
+        for (int i = 0; i < artwork::PictureCount; ++i)
             all[std::size_t(i)]
                 = decodeOrWarn(embeddedJpeg(i), QString::fromLatin1(artwork::picture(i)->name));
         return all;
@@ -98,36 +98,36 @@ unsigned le32(std::span<const unsigned char> b, std::size_t at)
 QImage decodeIcon(std::span<const unsigned char> ico)
 {
     using namespace artwork::ico;
-    constexpr int Side = artwork::kIconSize;
-    if (ico.size() < kDirectoryBytes || le16(ico, 0) != 0 || le16(ico, 2) != 1 || le16(ico, 4) < 1)
+    constexpr int Side = artwork::IconSize;
+    if (ico.size() < DirectoryBytes || le16(ico, 0) != 0 || le16(ico, 2) != 1 || le16(ico, 4) < 1)
         return {};
     if (ico[6] != Side || ico[7] != Side || le16(ico, 12) != 4)
         return {};
     const std::size_t size = le32(ico, 14), offset = le32(ico, 18);
-    if (size < kImageBytes || offset > ico.size() || ico.size() - offset < size)
+    if (size < ImageBytes || offset > ico.size() || ico.size() - offset < size)
         return {};
     const std::span<const unsigned char> bmp = ico.subspan(offset, size);
-    if (le32(bmp, 0) != kInfoBytes || le32(bmp, 4) != unsigned(Side)
+    if (le32(bmp, 0) != InfoBytes || le32(bmp, 4) != unsigned(Side)
         || le32(bmp, 8) != unsigned(2 * Side) || le16(bmp, 12) != 1 || le16(bmp, 14) != 4
         || le32(bmp, 16) != 0)
         return {};
     const unsigned coloursUsed = le32(bmp, 32);
-    if (coloursUsed != 0 && coloursUsed != unsigned(artwork::kIconColours))
+    if (coloursUsed != 0 && coloursUsed != unsigned(artwork::IconColours))
         return {};
 
-    const auto palette = bmp.subspan(kInfoBytes, kPaletteBytes);
-    const auto colours = bmp.subspan(kInfoBytes + kPaletteBytes, kColourStride * Side);
+    const auto palette = bmp.subspan(InfoBytes, PaletteBytes);
+    const auto colours = bmp.subspan(InfoBytes + PaletteBytes, ColourStride * Side);
     const auto mask
-        = bmp.subspan(kInfoBytes + kPaletteBytes + kColourStride * Side, kMaskStride * Side);
+        = bmp.subspan(InfoBytes + PaletteBytes + ColourStride * Side, MaskStride * Side);
     QImage icon(Side, Side, QImage::Format_ARGB32);
     for (int y = 0; y < Side; ++y) {
         const std::size_t row = std::size_t(Side - 1 - y);
         auto* line = reinterpret_cast<QRgb*>(icon.scanLine(y));
         for (int x = 0; x < Side; ++x) {
-            const unsigned byte = colours[row * kColourStride + std::size_t(x / 2)];
+            const unsigned byte = colours[row * ColourStride + std::size_t(x / 2)];
             const unsigned index = x % 2 ? byte & 0x0F : byte >> 4;
             const bool transparent
-                = mask[row * kMaskStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
+                = mask[row * MaskStride + std::size_t(x / 8)] & (0x80 >> (x % 8));
             const std::size_t entry = index * 4;
             line[x] = transparent ? qRgba(0, 0, 0, 0)
                                   : qRgb(palette[entry + 2], palette[entry + 1], palette[entry]);

@@ -11,8 +11,8 @@
 
 namespace telvino::pictures {
 
-// The JPEG bytes of picture index 0..4 (Image1..Image5); empty for any other
-// index.
+// The JPEG bytes of picture index 0..4 (the pages' pictures in page order);
+// empty for any other index.
 std::span<const unsigned char> embeddedJpeg(int index);
 
 // Picture index 0..4 decoded to its natural size. On any failure, an unknown

@@ -2,11 +2,12 @@
 //
 // telvino-draw-pictures DIR
 //
-// Draws Image1.jpg .. Image5.jpg, telvino.png and telvino.ico into DIR from
+// Draws resistor4.jpg .. capacitor6.jpg, telvino.png and telvino.ico into DIR from
 // the artwork code. The outputs are committed in ui/pictures/; run this again
 // after changing the artwork.
 
-#include "pictures/Artwork.h"
+#include "Artwork.h"
+#include "JpegErrorTrap.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,33 +15,15 @@
 #include <QImage>
 #include <QSaveFile>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <jpeglib.h>
-
 namespace {
 
-constexpr int kQuality = 92;
-// Image5 is written progressive so that both kinds of stream are embedded.
-constexpr int kProgressivePicture = 4;
-
-struct CompressError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void onCompressError(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<CompressError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void ignoreMessage(j_common_ptr) { }
+constexpr int Quality = 92;
+// The six-band capacitor is written progressive so that both kinds of stream are embedded.
+constexpr int ProgressivePicture = 4;
 
 // Everything the compressor changes lives here, outside the frame that calls
 // setjmp, so nothing of it is indeterminate after a longjmp.
@@ -48,7 +31,7 @@ struct CompressJob {
     const QImage* rgb = nullptr; // Format_RGB888
     bool progressive = false;
     jpeg_compress_struct cinfo{};
-    CompressError err{};
+    telvino::jpeg::ErrorTrap err{};
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
 };
@@ -56,9 +39,7 @@ struct CompressJob {
 bool runCompress(CompressJob* job)
 {
     jpeg_compress_struct* cinfo = &job->cinfo;
-    cinfo->err = jpeg_std_error(&job->err.mgr);
-    job->err.mgr.error_exit = onCompressError;
-    job->err.mgr.output_message = ignoreMessage;
+    cinfo->err = telvino::jpeg::installErrorTrap(job->err, telvino::jpeg::Warnings::Ignore);
     if (setjmp(job->err.jump))
         return false;
     jpeg_create_compress(cinfo);
@@ -68,7 +49,7 @@ bool runCompress(CompressJob* job)
     cinfo->input_components = 3;
     cinfo->in_color_space = JCS_RGB;
     jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, kQuality, TRUE);
+    jpeg_set_quality(cinfo, Quality, TRUE);
     // No chroma subsampling: the bands are small and must stay crisp.
     for (int c = 0; c < cinfo->num_components; ++c) {
         cinfo->comp_info[c].h_samp_factor = 1;
@@ -140,9 +121,9 @@ void put32(QByteArray& b, unsigned v)
 QByteArray icoFile(const QImage& icon)
 {
     using namespace telvino::artwork::ico;
-    const int w = telvino::artwork::kIconSize, h = w; // renderIcon()'s size
-    const int xorStride = int(kColourStride), andStride = int(kMaskStride);
-    const unsigned imageBytes = unsigned(kImageBytes);
+    const int w = telvino::artwork::IconSize, h = w; // renderIcon()'s size
+    const int xorStride = int(ColourStride), andStride = int(MaskStride);
+    const unsigned imageBytes = unsigned(ImageBytes);
 
     QByteArray b;
     put16(b, 0);       // reserved
@@ -155,9 +136,9 @@ QByteArray icoFile(const QImage& icon)
     put16(b, 1); // planes
     put16(b, 4); // bits per pixel
     put32(b, imageBytes);
-    put32(b, unsigned(kDirectoryBytes)); // offset of the bitmap
+    put32(b, unsigned(DirectoryBytes)); // offset of the bitmap
 
-    put32(b, unsigned(kInfoBytes)); // BITMAPINFOHEADER
+    put32(b, unsigned(InfoBytes)); // BITMAPINFOHEADER
     put32(b, unsigned(w));
     put32(b, unsigned(2 * h)); // colour bitmap and mask
     put16(b, 1);
@@ -209,10 +190,10 @@ int main(int argc, char** argv)
         return 2;
     }
     bool ok = true;
-    for (int p = 0; p < telvino::artwork::kPictureCount; ++p) {
+    for (int p = 0; p < telvino::artwork::PictureCount; ++p) {
         const auto* pic = telvino::artwork::picture(p);
         ok &= writeJpeg(dir.filePath(QString::fromLatin1(pic->name) + QStringLiteral(".jpg")),
-            telvino::artwork::render(p), p == kProgressivePicture);
+            telvino::artwork::render(p), p == ProgressivePicture);
     }
     const QImage icon = telvino::artwork::renderIcon();
     const QString pngPath = dir.filePath(QStringLiteral("telvino.png"));

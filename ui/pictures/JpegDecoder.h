@@ -19,14 +19,14 @@ enum class JpegError {
     NotJpeg,     // does not start like a JPEG stream
     Truncated,   // the stream ends before the image does
     Corrupt,     // malformed markers, tables or entropy-coded data
-    TooLarge,    // dimensions beyond kMaxJpegSide / kMaxJpegPixels
+    TooLarge,    // dimensions beyond MaxJpegSide / MaxJpegPixels
     Unsupported, // a valid stream this decoder does not handle (e.g. CMYK)
     OutOfMemory,
 };
 
 // Larger images are refused before anything is allocated for them.
-inline constexpr unsigned kMaxJpegSide = 4096;
-inline constexpr unsigned long long kMaxJpegPixels = 4096ULL * 4096ULL;
+inline constexpr unsigned MaxJpegSide = 4096;
+inline constexpr unsigned long long MaxJpegPixels = 4096ULL * 4096ULL;
 
 struct JpegFailure {
     JpegError error;

@@ -1,47 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include "JpegErrorTrap.h"
 
 #include <jerror.h>
-#include <jpeglib.h>
 
 namespace telvino {
 namespace {
-
-// libjpeg reports errors through error_exit, which by default prints and
-// calls exit(). Ours records the message and longjmps back to the setjmp in
-// readHeader()/readPixels(). Those two functions hold no object with a
-// destructor, and everything they change lives in DecodeJob, which belongs
-// to the caller's frame, so the jump skips no cleanup and leaves no local
-// indeterminate.
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    int code = 0;
-    char message[JMSG_LENGTH_MAX] = {};
-};
-
-[[noreturn]] void stop(j_common_ptr cinfo)
-{
-    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    err->code = cinfo->err->msg_code;
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-// A warning means libjpeg met damaged data and would go on drawing guesses
-// (grey blocks for a truncated file); we want no half pictures, so a warning
-// stops decoding like an error. Trace messages (level >= 0) are dropped.
-void emitMessage(j_common_ptr cinfo, int level)
-{
-    if (level < 0)
-        stop(cinfo);
-}
-
-// Messages are collected by stop(); nothing is ever printed.
-void outputMessage(j_common_ptr) { }
 
 // A memory source that, unlike jpeg_mem_src, tells a truncated stream from a
 // damaged one: running out of bytes stops decoding at once instead of
@@ -75,9 +40,14 @@ void skipInputData(j_decompress_ptr cinfo, long count)
     src->bytes_in_buffer -= std::size_t(count);
 }
 
+// A warning means libjpeg met damaged data and would go on drawing guesses;
+// we want no half pictures, so a warning stops decoding like an error. The
+// trap jumps back to the setjmp in readHeader()/readPixels(). Those two
+// functions hold no object with a destructor, and everything they change
+// lives in DecodeJob, which belongs to the caller's frame.
 struct DecodeJob {
     jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
+    jpeg::ErrorTrap err{};
     Source src{};
     // Where readPixels() writes; the caller allocates before calling it.
     unsigned char* pixels = nullptr;
@@ -88,10 +58,7 @@ struct DecodeJob {
 
 bool readHeader(DecodeJob* job, std::span<const unsigned char> data)
 {
-    job->cinfo.err = jpeg_std_error(&job->err.pub);
-    job->err.pub.error_exit = stop;
-    job->err.pub.emit_message = emitMessage;
-    job->err.pub.output_message = outputMessage;
+    job->cinfo.err = jpeg::installErrorTrap(job->err, jpeg::Warnings::Stop);
     if (setjmp(job->err.jump))
         return false;
     jpeg_create_decompress(&job->cinfo);
@@ -191,12 +158,12 @@ JpegDecodeResult decodeJpeg(std::span<const unsigned char> data)
 
     jpeg_decompress_struct& cinfo = job.cinfo;
     const unsigned long long width = cinfo.image_width, height = cinfo.image_height;
-    if (width > kMaxJpegSide || height > kMaxJpegSide || width * height > kMaxJpegPixels)
+    if (width > MaxJpegSide || height > MaxJpegSide || width * height > MaxJpegPixels)
         return failed(JpegError::TooLarge,
             QStringLiteral("%1 × %2 pixels; at most %3 × %3 are accepted")
                 .arg(width)
                 .arg(height)
-                .arg(kMaxJpegSide));
+                .arg(MaxJpegSide));
 
     QImage::Format format;
     switch (cinfo.jpeg_color_space) {
