@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the window and the tests need.
-# Does nothing (and needs no network) when they are all there already.
+# Installs the Debian packages the build, the window and the tests need, and
+# generates the comma-separator locale the tests use. Does nothing (and needs
+# no network) when they are all there already.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,12 @@ packages=(
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
     fonts-wine fonts-liberation
     appstream desktop-file-utils dpkg-dev file
+    locales
 )
+
+# The command-line tests read the decimal separator from a locale whose
+# separator is a comma; Debian installs none by default.
+comma_locale=tr_TR.UTF-8
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,14 +27,25 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
-fi
-
-echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# locale -a spells the codeset in lower case without the dash.
+if ! locale -a 2>/dev/null | grep -qx "${comma_locale%%.*}.utf8"; then
+    echo "Generating the $comma_locale locale"
+    # Enabled in /etc/locale.gen, so that a later locale-gen keeps it.
+    if grep -qE "^# *$comma_locale UTF-8\$" /etc/locale.gen 2>/dev/null; then
+        "${sudo[@]}" sed -i -E "s/^# *($comma_locale UTF-8)\$/\1/" /etc/locale.gen
+    elif ! grep -qE "^$comma_locale UTF-8\$" /etc/locale.gen 2>/dev/null; then
+        echo "$comma_locale UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo[@]}" locale-gen
+fi

@@ -19,6 +19,8 @@ using namespace telvino::cli;
 namespace {
 
 struct CliRun {
+    // Compared with the numbers themselves: scripts rely on 0, 1 and 2, so
+    // a test against the constants would pass whatever they were set to.
     int status;
     std::string out;
     std::string err;
@@ -44,7 +46,7 @@ TEST_P(CliResultTest, prints_the_result_texts_one_per_line)
 {
     const auto& c = GetParam();
     const CliRun r = run(c.args, c.localeSeparator);
-    EXPECT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.expected);
     EXPECT_EQ(r.err, "");
 }
@@ -108,7 +110,7 @@ TEST_P(CliErrorTest, refuses_with_status_2_a_message_and_no_output)
 {
     const auto& c = GetParam();
     const CliRun r = run(c.args);
-    EXPECT_EQ(r.status, ExitBadInput);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.starts_with("telvino-cli: ")) << r.err;
     EXPECT_TRUE(r.err.ends_with("\n")) << r.err;
@@ -190,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, CliErrorTest, testing::ValuesIn(errorCases),
 TEST(CliError, message_never_echoes_control_characters_or_invalid_bytes)
 {
     const CliRun r = run({"0", "\t\x7F\xC2\x85\xE2\x80\xA8", "Mor", "Kırmızı", "Altın"});
-    ASSERT_EQ(r.status, ExitBadInput);
+    ASSERT_EQ(r.status, 2);
     EXPECT_FALSE(hasControlCharacters(r.err.substr(0, r.err.size() - 1))) << r.err;
     EXPECT_NE(r.err.find("\"\\x09\\x7F\\u{0085}\\u{2028}\""), std::string::npos) << r.err;
 }
@@ -198,7 +200,7 @@ TEST(CliError, message_never_echoes_control_characters_or_invalid_bytes)
 TEST(CliHelp, lists_every_page_with_its_tab_caption_and_band_roles)
 {
     const CliRun r = run({"--help"});
-    EXPECT_EQ(r.status, ExitSuccess);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     for (const auto line : {
              "  0  Direnç(4): digit, digit, multiplier, tolerance\n",
@@ -215,7 +217,7 @@ TEST(CliHelp, lists_every_page_with_its_tab_caption_and_band_roles)
 TEST(CliList, prints_each_bands_colours_in_drop_down_order)
 {
     const CliRun r = run({"--list", "3"});
-    EXPECT_EQ(r.status, ExitSuccess);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
         "Page 3, Kondansatör(5):\n"
         "  band 1, digit: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Gri, Beyaz\n"
@@ -239,7 +241,7 @@ TEST(CliList, every_offered_colour_is_accepted_in_its_band)
                     args.push_back(
                         other == band ? colour : roleColours(page.bands[other].role).back());
                 const CliRun r = run(args);
-                EXPECT_EQ(r.status, ExitSuccess)
+                EXPECT_EQ(r.status, 0)
                     << "page " << pageArg << " band " << band + 1 << " " << colour << ": " << r.err;
                 EXPECT_EQ(static_cast<std::size_t>(std::count(r.out.begin(), r.out.end(), '\n')),
                     page.results.size());
@@ -251,7 +253,7 @@ TEST(CliList, every_offered_colour_is_accepted_in_its_band)
 TEST(Cli, version_names_the_program)
 {
     const CliRun r = run({"--version"});
-    EXPECT_EQ(r.status, ExitSuccess);
+    EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.starts_with("telvino-cli ")) << r.out;
 }
 

@@ -75,6 +75,10 @@ if [[ -n $comma_locale ]]; then
     expect lang_alone 0 "$r4_comma" -- LANG=$comma_locale -- "${r4[@]}"
     expect lc_all_wins_over_lc_numeric 0 "$r4_dot" -- LC_ALL=C.UTF-8 LC_NUMERIC=$comma_locale -- "${r4[@]}"
     expect option_wins_over_locale 0 "$r4_dot" -- LC_ALL=$comma_locale -- --decimal-separator . "${r4[@]}"
+elif [[ ${CI:-} == true ]]; then
+    # scripts/install-deps.sh generates tr_TR.UTF-8, so under CI its absence
+    # is a broken set-up, not a machine to make allowances for.
+    fail "comma_locale: none of the comma locales is installed (run scripts/install-deps.sh)"
 else
     echo "note: no comma locale installed; locale separator runs skipped"
 fi

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace telvino;
 
@@ -76,6 +77,112 @@ const LookupCase lookupCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tables, LookupTest, testing::ValuesIn(lookupCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every entry of every role's table, in drop-down order, written out from
+// the colour code itself rather than taken from the core's tables, so that
+// a wrong value or a dropped, added or moved colour shows up here.
+struct TableEntry {
+    BandRole role;
+    const char* name; // ASCII colour name for the row's name
+    std::string_view colour;
+    double value;
+};
+
+const TableEntry tableEntries[] = {
+    {Digit, "black", "Siyah", 0},
+    {Digit, "brown", "Kahverengi", 1},
+    {Digit, "red", "Kırmızı", 2},
+    {Digit, "orange", "Turuncu", 3},
+    {Digit, "yellow", "Sarı", 4},
+    {Digit, "green", "Yeşil", 5},
+    {Digit, "blue", "Mavi", 6},
+    {Digit, "violet", "Mor", 7},
+    {Digit, "grey", "Gri", 8},
+    {Digit, "white", "Beyaz", 9},
+
+    {ResistorMultiplier, "black", "Siyah", 1},
+    {ResistorMultiplier, "brown", "Kahverengi", 10},
+    {ResistorMultiplier, "red", "Kırmızı", 100},
+    {ResistorMultiplier, "orange", "Turuncu", 1000},
+    {ResistorMultiplier, "yellow", "Sarı", 10000},
+    {ResistorMultiplier, "green", "Yeşil", 100000},
+    {ResistorMultiplier, "blue", "Mavi", 1000000},
+    {ResistorMultiplier, "violet", "Mor", 10000000},
+    {ResistorMultiplier, "gold", "Altın", 0.1},
+    {ResistorMultiplier, "silver", "Gümüş", 0.01},
+
+    {ResistorTolerance, "brown", "Kahverengi", 1},
+    {ResistorTolerance, "red", "Kırmızı", 2},
+    {ResistorTolerance, "green", "Yeşil", 0.5},
+    {ResistorTolerance, "blue", "Mavi", 0.25},
+    {ResistorTolerance, "violet", "Mor", 0.1},
+    {ResistorTolerance, "grey", "Gri", 0.05},
+    {ResistorTolerance, "gold", "Altın", 5},
+    {ResistorTolerance, "silver", "Gümüş", 10},
+
+    {CapacitorMultiplier, "black", "Siyah", 1},
+    {CapacitorMultiplier, "brown", "Kahverengi", 10},
+    {CapacitorMultiplier, "red", "Kırmızı", 100},
+    {CapacitorMultiplier, "orange", "Turuncu", 1000},
+    {CapacitorMultiplier, "yellow", "Sarı", 10000},
+    {CapacitorMultiplier, "green", "Yeşil", 100000},
+    {CapacitorMultiplier, "blue", "Mavi", 1000000},
+    {CapacitorMultiplier, "gold", "Altın", 0.1},
+
+    {CapacitorTolerance, "black", "Siyah", 20},
+    {CapacitorTolerance, "brown", "Kahverengi", 1},
+    {CapacitorTolerance, "red", "Kırmızı", 2},
+    {CapacitorTolerance, "green", "Yeşil", 5},
+    {CapacitorTolerance, "white", "Beyaz", 10},
+
+    {WorkingVoltage, "brown", "Kahverengi", 100},
+    {WorkingVoltage, "red", "Kırmızı", 250},
+    {WorkingVoltage, "yellow", "Sarı", 400},
+    {WorkingVoltage, "blue", "Mavi", 630},
+};
+
+std::string roleName(BandRole role)
+{
+    switch (role) {
+    case Digit: return "digit";
+    case ResistorMultiplier: return "resistor_multiplier";
+    case ResistorTolerance: return "resistor_tolerance";
+    case CapacitorMultiplier: return "capacitor_multiplier";
+    case CapacitorTolerance: return "capacitor_tolerance";
+    case WorkingVoltage: return "working_voltage";
+    }
+    return "unknown_role";
+}
+
+void PrintTo(const TableEntry& e, std::ostream* out)
+{
+    *out << roleName(e.role) << " " << e.name;
+}
+
+class TableEntryTest : public testing::TestWithParam<TableEntry> { };
+
+TEST_P(TableEntryTest, colour_stands_for_its_value)
+{
+    const auto& e = GetParam();
+    EXPECT_EQ(lookup(e.role, e.colour), e.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEntry, TableEntryTest, testing::ValuesIn(tableEntries),
+    [](const auto& info) { return roleName(info.param.role) + "_" + info.param.name; });
+
+TEST(ColourTables, every_role_offers_exactly_its_listed_colours_in_order)
+{
+    for (const auto role : {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier,
+             CapacitorTolerance, WorkingVoltage}) {
+        std::vector<std::string_view> expected;
+        for (const auto& e : tableEntries)
+            if (e.role == role)
+                expected.push_back(e.colour);
+        const auto offered = roleColours(role);
+        EXPECT_EQ(std::vector<std::string_view>(offered.begin(), offered.end()), expected)
+            << roleName(role);
+    }
+}
 
 TEST(ColourTables, every_listed_name_is_a_colour_of_the_vocabulary)
 {

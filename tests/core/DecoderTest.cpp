@@ -189,9 +189,22 @@ TEST_P(BlankBandTest, blank_band_writes_only_the_page_index)
     EXPECT_EQ(view.captions, (std::array<std::string, 4>{"old 1", "old 2", "old 3", "old 4"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBand, BlankBandTest,
-    testing::Values(BlankCase{0, 0}, BlankCase{0, 3}, BlankCase{1, 2}, BlankCase{1, 4},
-        BlankCase{2, 3}, BlankCase{3, 4}, BlankCase{4, 0}, BlankCase{4, 5}));
+// One row per band of every page, taken from the layouts, so that no band
+// can drop out of the completeness check unseen.
+std::vector<BlankCase> everyBand()
+{
+    std::vector<BlankCase> cases;
+    for (const auto& page : PageLayouts)
+        for (std::size_t band = 0; band < page.bands.size(); ++band)
+            cases.push_back({page.index, band});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBand, BlankBandTest, testing::ValuesIn(everyBand()), [](const auto& info) {
+        return "page" + std::to_string(info.param.page) + "_band"
+            + std::to_string(info.param.blankBand + 1);
+    });
 
 TEST(Calculation, no_active_page_stops_after_storing_the_index)
 {

@@ -53,10 +53,20 @@ std::size_t firstMarker(const Bytes& b, unsigned char marker)
     return b.size();
 }
 
+// The last scan's data ends at a marker here, so every row is read and the
+// stream runs out only while the markers up to end-of-image are being read.
+Bytes withCommentInsteadOfEndMarker(Bytes b)
+{
+    b.resize(b.size() - 2);
+    b.insert(b.end(), {0xFF, 0xFE, 0x00, 0x05, 'e', 'n', 'd'});
+    return b;
+}
+
 struct DamageCase {
     const char* name;
     Bytes (*make)();
     JpegError expected;
+    const char* wording = nullptr; // part of libjpeg's own message, where it matters
 };
 
 const DamageCase damageCases[] = {
@@ -71,7 +81,7 @@ const DamageCase damageCases[] = {
         [] {
             return Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
         },
-        JpegError::NotJpeg},
+        JpegError::NotJpeg, "Not a JPEG file: starts with 0x6e 0x6f"},
     {"png_stream", [] { return readFile(TELVINO_PICTURES_DIR "/telvino.png"); },
         JpegError::NotJpeg},
     {"ico_stream", [] { return toBytes(pictures::iconFile()); }, JpegError::NotJpeg},
@@ -87,6 +97,9 @@ const DamageCase damageCases[] = {
         JpegError::Truncated},
     {"baseline_without_last_byte", [] { return cut(baseline(), baseline().size() - 1); },
         JpegError::Truncated},
+    {"baseline_segment_after_scan_without_end_marker",
+        [] { return withCommentInsteadOfEndMarker(baseline()); }, JpegError::Truncated,
+        "Premature end of input file"},
     {"progressive_cut_after_10_bytes", [] { return cut(progressive(), 10); }, JpegError::Truncated},
     {"progressive_cut_after_first_scan_header",
         [] { return cut(progressive(), *scanDataOffset(progressive())); }, JpegError::Truncated},
@@ -143,6 +156,11 @@ const DamageCase damageCases[] = {
         JpegError::Corrupt},
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class DamagedJpegTest : public ::testing::TestWithParam<DamageCase> { };
 
 TEST_P(DamagedJpegTest, fails_with_the_right_error_and_no_image)
@@ -156,6 +174,14 @@ TEST_P(DamagedJpegTest, fails_with_the_right_error_and_no_image)
         << qPrintable(result.failure->message);
     EXPECT_TRUE(result.image.isNull());
     EXPECT_EQ(printed, "") << "libjpeg's messages must be collected, not printed";
+    // Every failure but empty input says what libjpeg or the decoder found.
+    if (GetParam().expected != JpegError::Empty) {
+        EXPECT_FALSE(result.failure->message.isEmpty());
+    }
+    if (const char* wording = GetParam().wording) {
+        EXPECT_TRUE(result.failure->message.contains(QLatin1StringView(wording)))
+            << qPrintable(result.failure->message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(JpegDecoder, DamagedJpegTest, ::testing::ValuesIn(damageCases),
