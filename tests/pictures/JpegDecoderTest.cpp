@@ -14,14 +14,17 @@ using namespace telvino::testing;
 
 namespace {
 
+// The four-band resistor's picture is a baseline stream, the six-band
+// capacitor's a progressive one.
 Bytes baseline()
 {
     return toBytes(pictures::embeddedJpeg(0));
-} // Image1
+}
+
 Bytes progressive()
 {
     return toBytes(pictures::embeddedJpeg(4));
-} // Image5
+}
 
 Bytes cut(Bytes b, std::size_t length)
 {
