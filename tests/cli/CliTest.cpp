@@ -93,6 +93,11 @@ const ResultCase resultCases[] = {
         "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
     {"double_dash_ends_options", {"--", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ".",
         "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+    {"long_option_abbreviated", {"--dec=,", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ".",
+        "Değer (Ohm) : 4,7K\nTölerans (%) : 5\n"},
+    {"option_value_may_look_like_a_negative_number",
+        {"--decimal-separator", "-1", "--", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ".",
+        "Değer (Ohm) : 4-17K\nTölerans (%) : 5\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, CliResultTest, testing::ValuesIn(resultCases),
