@@ -5,6 +5,8 @@
 #include "ColourTables.h"
 #include "PageLayouts.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,8 +102,7 @@ const ResultCase resultCases[] = {
         "Değer (Ohm) : 4-17K\nTölerans (%) : 5\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, CliResultTest, testing::ValuesIn(resultCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, CliResultTest, testing::ValuesIn(resultCases), RowName());
 
 struct ErrorCase {
     const char* name;
@@ -191,8 +192,7 @@ const ErrorCase errorCases[] = {
         {"\"\\x1B[2J\\u{202E}\""}},
 };
 
-INSTANTIATE_TEST_SUITE_P(BadInput, CliErrorTest, testing::ValuesIn(errorCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BadInput, CliErrorTest, testing::ValuesIn(errorCases), RowName());
 
 TEST(CliError, message_never_echoes_control_characters_or_invalid_bytes)
 {
@@ -305,8 +305,7 @@ const Utf8Case utf8Cases[] = {
     {"latin1_turkish", "K\xFDrm\xFDz\xFD", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test, testing::ValuesIn(utf8Cases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test, testing::ValuesIn(utf8Cases), RowName());
 
 struct QuoteCase {
     const char* name;
@@ -334,8 +333,7 @@ const QuoteCase quoteCases[] = {
     {"surrogate", "\xED\xA0\x80", "\"\\xED\\xA0\\x80\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, QuoteTest, testing::ValuesIn(quoteCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, QuoteTest, testing::ValuesIn(quoteCases), RowName());
 
 struct SeparatorCase {
     const char* name;
@@ -360,7 +358,7 @@ const SeparatorCase separatorCases[] = {
     {"too_long", "123456789", "."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Locales, LocaleSeparatorTest, testing::ValuesIn(separatorCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LocaleSeparatorTest, testing::ValuesIn(separatorCases), RowName());
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColourTables.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,8 +77,7 @@ const LookupCase lookupCases[] = {
     {"blank_voltage", WorkingVoltage, "", std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Tables, LookupTest, testing::ValuesIn(lookupCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, LookupTest, testing::ValuesIn(lookupCases), RowName());
 
 // Every entry of every role's table, in drop-down order, written out from
 // the colour code itself rather than taken from the core's tables, so that

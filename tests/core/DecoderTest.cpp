@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Decoder.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,8 +118,7 @@ const CalcCase calcCases[] = {
             "Sıcaklık Katsayısı : 0"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pages, CalculationTest, testing::ValuesIn(calcCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, CalculationTest, testing::ValuesIn(calcCases), RowName());
 
 TEST(Calculation, comma_separator_is_used_in_every_number)
 {

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,11 +28,6 @@ const PictureCase pictureCases[] = {
     {3, "capacitor5", Component::Capacitor, 117, 102, 5},
     {4, "capacitor6", Component::Capacitor, 117, 126, 6},
 };
-
-std::string caseName(const ::testing::TestParamInfo<PictureCase>& info)
-{
-    return info.param.name;
-}
 
 class PictureTest : public ::testing::TestWithParam<PictureCase> {
 protected:
@@ -129,7 +126,7 @@ TEST_P(PictureTest, black_and_brown_bands_stand_out_from_the_body)
     EXPECT_GT(distance(brown, black), 50.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Artwork, PictureTest, ::testing::ValuesIn(pictureCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Artwork, PictureTest, ::testing::ValuesIn(pictureCases), RowName());
 
 // Every band of every picture, plain and metallic: the live preview relies
 // on paintBand() changing the band's own pixels and nothing else.

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,8 +87,8 @@ TEST_P(EmbeddedPictureTest, matches_the_current_artwork)
     EXPECT_LT(d.max, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, EmbeddedPictureTest, ::testing::ValuesIn(pictureCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, EmbeddedPictureTest, ::testing::ValuesIn(pictureCases), RowName());
 
 TEST_F(EmbeddedPicturesTest, unknown_index_gives_an_empty_picture_and_one_warning)
 {

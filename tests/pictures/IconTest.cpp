@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <span>
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 using namespace telvino;
@@ -108,8 +110,7 @@ TEST_P(IconDamageTest, is_refused)
     EXPECT_TRUE(pictures::decodeIcon(ico).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon, IconDamageTest, ::testing::ValuesIn(iconDamage),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Icon, IconDamageTest, ::testing::ValuesIn(iconDamage), RowName());
 
 TEST(Icon, every_truncation_is_refused_and_trailing_bytes_are_ignored)
 {

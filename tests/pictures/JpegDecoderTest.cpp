@@ -5,6 +5,8 @@
 #include "PictureTestSupport.h"
 #include "Pictures.h"
 
+#include "RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -187,8 +189,7 @@ TEST_P(DamagedJpegTest, fails_with_the_right_error_and_no_image)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(JpegDecoder, DamagedJpegTest, ::testing::ValuesIn(damageCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JpegDecoder, DamagedJpegTest, ::testing::ValuesIn(damageCases), RowName());
 
 // Damage in the entropy-coded data is not always detectable: a flipped bit
 // can still spell valid codes. Whatever happens, the decoder must either
@@ -230,8 +231,7 @@ const FlipCase flipCases[] = {
     {"progressive", progressive, QSize(117, 126)},
 };
 
-INSTANTIATE_TEST_SUITE_P(JpegDecoder, BitFlipTest, ::testing::ValuesIn(flipCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JpegDecoder, BitFlipTest, ::testing::ValuesIn(flipCases), RowName());
 
 // Streams of other colour models than the committed pictures use.
 struct ModelCase {
@@ -285,8 +285,7 @@ TEST_P(ColourModelTest, decodes_correctly_or_refuses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(JpegDecoder, ColourModelTest, ::testing::ValuesIn(modelCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(JpegDecoder, ColourModelTest, ::testing::ValuesIn(modelCases), RowName());
 
 TEST(JpegDecoder, bytes_after_the_end_of_image_are_ignored)
 {
