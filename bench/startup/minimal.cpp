@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick for the start-up benchmark: the least a Qt Widgets program
+// The yardsticks for the start-up benchmark: the least a Qt Widgets program
 // does to put up a fixed window of the main window's size.
 //
-//   startup_minimal           an empty window
-//   startup_minimal --text    the same with one line of text, which is what
-//                             first loads the system's font configuration
+//   startup_minimal --text    a label and a button with Turkish text: what
+//                             every window that shows text pays for (the
+//                             font configuration, the first shaping)
+//   startup_minimal           an empty window, for information
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cstring>
@@ -22,6 +24,8 @@ int main(int argc, char* argv[])
     if (withText) {
         auto* label = new QLabel(QStringLiteral("Değer (Ohm) : "), &window);
         label->move(9, 172);
+        auto* button = new QPushButton(QStringLiteral("Hesapla"), &window);
+        button->setGeometry(158, 237, 75, 25);
     }
     window.show();
     return QApplication::exec();

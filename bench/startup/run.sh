@@ -2,29 +2,30 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 #
 # Start-up time and peak memory of the installed telvino against a minimal
-# Qt Widgets window of the same size, in one Xvfb of its own.
+# Qt Widgets window of the same size that shows text, in one Xvfb of its own.
 #
 #   bench/startup/run.sh [BUILD_DIR [RUNS]]      (defaults: build/release, 21)
 #
 # Builds the build directory, installs it into a temporary prefix and
 # alternates the programs RUNS times each (at least 15), after one discarded
-# warm-up run of each: telvino, the minimal window, and the minimal window
-# with one line of text (a reference only: the first text a program lays out
-# loads the font configuration, which the empty window never does). Every run is timed from fork() to the
-# MapNotify of the program's window, then the window is closed as by its
-# close button and the program's peak RSS is read from wait4().
+# warm-up run of each: telvino, the minimal window with a label and a button
+# (the yardstick: every window that shows text pays for the font
+# configuration and the first shaping), and the empty minimal window (for
+# information only). Every run is timed from fork() to the MapNotify of the
+# program's window, then the window is closed as by its close button and the
+# program's peak RSS is read from wait4().
 # Set TELVINO=/path/to/telvino to time another binary (an installed
 # package, say) instead of installing the build.
 #
-# Prints every run, the medians, and the ratios telvino / minimal; exits 1
-# when a ratio is above its target (1.15 for both). The CPU time each
-# program had used when its window was mapped is shown too: it shifts less
-# than the wall time when other work shares the machine.
+# Prints every run, the medians, and the ratios telvino / text window;
+# exits 1 when one is above its target (time 1.00, memory 1.10). The CPU
+# time each program had used when its window was mapped is shown too: it
+# shifts less than the wall time when other work shares the machine.
 set -euo pipefail
 
 build_dir=${1:-build/release}
 runs=${2:-21}
-readonly target=1.15
+readonly time_target=1.00 memory_target=1.10
 ((runs >= 15)) || { echo "run.sh: at least 15 runs each, not $runs" >&2; exit 2; }
 
 cmake --build "$build_dir" -j2 >/dev/null
@@ -65,11 +66,11 @@ measure() { # name title program [argument]
 }
 
 measure warmup Telvino "$TELVINO" >/dev/null
-measure warmup "Startup minimal" "$minimal" >/dev/null
+measure warmup "Startup minimal" "$minimal" --text >/dev/null
 for ((i = 0; i < runs; i++)); do
     measure telvino Telvino "$TELVINO"
-    measure minimal "Startup minimal" "$minimal"
     measure text "Startup minimal" "$minimal" --text
+    measure empty "Startup minimal" "$minimal"
 done
 
 median() { # file field
@@ -78,27 +79,28 @@ median() { # file field
 }
 
 t_ours=$(median "$work/telvino.runs" map_ms)
-t_min=$(median "$work/minimal.runs" map_ms)
-c_ours=$(median "$work/telvino.runs" cpu_ms)
-c_min=$(median "$work/minimal.runs" cpu_ms)
-m_ours=$(median "$work/telvino.runs" maxrss_kb)
-m_min=$(median "$work/minimal.runs" maxrss_kb)
 t_text=$(median "$work/text.runs" map_ms)
+t_empty=$(median "$work/empty.runs" map_ms)
+c_ours=$(median "$work/telvino.runs" cpu_ms)
+c_text=$(median "$work/text.runs" cpu_ms)
+m_ours=$(median "$work/telvino.runs" maxrss_kb)
 m_text=$(median "$work/text.runs" maxrss_kb)
+m_empty=$(median "$work/empty.runs" maxrss_kb)
 
 echo
 echo "display $DISPLAY, $runs runs each, telvino: $TELVINO"
-awk -v to="$t_ours" -v tm="$t_min" -v co="$c_ours" -v cm="$c_min" -v mo="$m_ours" -v mm="$m_min" \
-    -v tt="$t_text" -v mt="$m_text" -v target="$target" '
+awk -v to="$t_ours" -v tt="$t_text" -v te="$t_empty" -v co="$c_ours" -v ct="$c_text" \
+    -v mo="$m_ours" -v mt="$m_text" -v me="$m_empty" \
+    -v ttarget="$time_target" -v mtarget="$memory_target" '
 BEGIN {
-    tr = to / tm; cr = co / cm; mr = mo / mm
-    printf "median time to map:      telvino %7.1f ms  minimal %7.1f ms  ratio %.3f (target <= %.2f) %s\n",
-        to, tm, tr, target, tr <= target ? "ok" : "MISSED"
-    printf "median CPU time to map:  telvino %7.1f ms  minimal %7.1f ms  ratio %.3f (for reference)\n",
-        co, cm, cr
-    printf "median peak RSS:         telvino %7d kB  minimal %7d kB  ratio %.3f (target <= %.2f) %s\n",
-        mo, mm, mr, target, mr <= target ? "ok" : "MISSED"
-    printf "for reference, the minimal window with one line of text: %.1f ms, %d kB; telvino / it: time %.3f, memory %.3f\n",
-        tt, mt, to / tt, mo / mt
-    exit (tr <= target && mr <= target) ? 0 : 1
+    tr = to / tt; cr = co / ct; mr = mo / mt
+    printf "median time to map:      telvino %7.1f ms  text window %7.1f ms  ratio %.3f (target <= %.2f) %s\n",
+        to, tt, tr, ttarget, tr <= ttarget ? "ok" : "MISSED"
+    printf "median CPU time to map:  telvino %7.1f ms  text window %7.1f ms  ratio %.3f (for reference)\n",
+        co, ct, cr
+    printf "median peak RSS:         telvino %7d kB  text window %7d kB  ratio %.3f (target <= %.2f) %s\n",
+        mo, mt, mr, mtarget, mr <= mtarget ? "ok" : "MISSED"
+    printf "for information, the empty window: %.1f ms, %d kB; telvino / it: time %.3f, memory %.3f\n",
+        te, me, to / te, mo / me
+    exit (tr <= ttarget && mr <= mtarget) ? 0 : 1
 }'
