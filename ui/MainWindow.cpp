@@ -4,6 +4,7 @@
 #include "AboutBox.h"
 #include "BandComboBox.h"
 #include "ColourSwatches.h"
+#include "Descriptions.h"
 #include "DesignFont.h"
 #include "PageTabWidget.h"
 #include "PageTable.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <string>
 
@@ -43,6 +46,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     label->adjustSize();
     return label;
 }
+
+// How long a short message near the drop-downs stays.
+constexpr int NoticeMilliseconds = 4000;
 
 QString idleCaptionOf(const PageLayout& layout, std::size_t result)
 {
@@ -79,8 +85,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildTabOrder();
     readDecimalSeparator();
 
-    auto* copy = new QShortcut(QKeySequence::Copy, this);
-    connect(copy, &QShortcut::activated, this, &MainWindow::copyResults);
+    buildShortcuts();
     connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::resetPages);
 }
 
@@ -120,9 +125,12 @@ void MainWindow::buildPage(std::size_t index, SwatchCache& swatches)
                 combo->addItem(fromUtf8(text));
         }
         label->setBuddy(combo);
+        const QString meaning = bandRoleText(layout, band);
+        label->setToolTip(meaning);
         combo->setAccessibleName(label->text());
+        combo->setAccessibleDescription(meaning);
         connect(combo, &QComboBox::currentIndexChanged, this,
-            [this, index, band] { showBandColour(index, band); });
+            [this, index, band] { bandChanged(index, band); });
         page.bands.push_back(combo);
     }
 
@@ -140,10 +148,10 @@ void MainWindow::buildPage(std::size_t index, SwatchCache& swatches)
     picture->setObjectName(QLatin1String(design.picture));
     picture->setGeometry(design.pictureBox);
     picture->setAccessibleName(fromUtf8(layout.tabCaption));
-    picture->setAccessibleDescription(QString::fromUtf8(design.pictureDescription));
     picture->setStoredImage(pictures::embeddedPicture(static_cast<int>(index)));
     connect(picture, &PictureBox::doubleClicked, this, &MainWindow::showAbout);
     page.picture = picture;
+    describePicture(index);
 }
 
 void MainWindow::buildButtons()
@@ -183,6 +191,28 @@ void MainWindow::buildTabOrder()
     QWidget::setTabOrder(m_buttons.quit, m_buttons.calculate);
 }
 
+void MainWindow::buildShortcuts()
+{
+    const auto add = [this](QKeySequence keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence::Copy, &MainWindow::copyResults);
+    add(QKeySequence(Qt::Key_F1), &MainWindow::showAbout);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::quit);
+    add(QKeySequence(Qt::CTRL | Qt::Key_W), &MainWindow::quit);
+    // Page switching from anywhere in the window: a focused drop-down would
+    // otherwise take Ctrl+PgDn as "last entry".
+    add(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { switchPage(1); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [this] { switchPage(-1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { switchPage(1); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { switchPage(-1); });
+    // Alt+1 ... Alt+6 go to that band of the active page; the band labels
+    // keep their designed texts, so they carry no mnemonic for it.
+    for (std::size_t band = 0; band < MaxBands; ++band)
+        add(QKeySequence(Qt::ALT | (Qt::Key_1 + static_cast<int>(band))),
+            [this, band] { focusBand(band); });
+}
+
 void MainWindow::resetPages()
 {
     for (const ResetStep& step : resetOrder()) {
@@ -192,13 +222,112 @@ void MainWindow::resetPages()
         else
             setLabelCaption(page.results[step.index], idleCaptionOf(*page.layout, step.index));
     }
+    for (std::size_t page = 0; page < PageCount; ++page)
+        setResults(page, Results::Idle);
     ResetCalcState(m_calcState);
 }
 
 void MainWindow::calculate()
 {
     WindowView view(*m_pageControl, m_pages);
-    telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString());
+    const CalcOutcome outcome
+        = telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString());
+    const int active = m_pageControl->currentIndex();
+    if (active < 0 || active >= static_cast<int>(PageCount))
+        return;
+    const PageControls& page = m_pages[static_cast<std::size_t>(active)];
+    switch (outcome) {
+    case CalcOutcome::Calculated:
+        setResults(static_cast<std::size_t>(active), Results::Current);
+        break;
+    case CalcOutcome::BlankBand:
+        // Nothing is written; the first band still to choose gets the focus
+        // so that keyboard and screen-reader users learn where to go.
+        for (QComboBox* combo : page.bands)
+            if (combo->currentIndex() == 0) {
+                combo->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        break;
+    case CalcOutcome::NoPage: break;
+    }
+}
+
+void MainWindow::setResults(std::size_t pageIndex, Results results)
+{
+    const Results before = m_results[pageIndex];
+    m_results[pageIndex] = results;
+    if (before == results && results != Results::Current)
+        return;
+    const PageControls& page = m_pages[pageIndex];
+    const QString note = results == Results::OutOfDate ? outOfDateText() : QString();
+    for (QLabel* label : page.results) {
+        // Out-of-date results are drawn in the palette's disabled text colour.
+        if (results == Results::OutOfDate) {
+            QPalette dimmed = label->palette();
+            dimmed.setColor(QPalette::Active, QPalette::WindowText,
+                dimmed.color(QPalette::Disabled, QPalette::WindowText));
+            dimmed.setColor(QPalette::Inactive, QPalette::WindowText,
+                dimmed.color(QPalette::Disabled, QPalette::WindowText));
+            label->setPalette(dimmed);
+        } else if (before == Results::OutOfDate) {
+            label->setPalette(QPalette());
+        }
+        label->setToolTip(note);
+        label->setAccessibleDescription(note);
+    }
+}
+
+void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
+{
+    const PageControls& page = m_pages[pageIndex];
+    QComboBox* combo = page.bands[band];
+    const auto* colour
+        = combo->currentIndex() > 0 ? displayColour(combo->currentText().toStdString()) : nullptr;
+    page.picture->setBandColour(static_cast<int>(band), colour);
+    describePicture(pageIndex);
+    if (m_results[pageIndex] == Results::Current)
+        setResults(pageIndex, Results::OutOfDate);
+}
+
+void MainWindow::describePicture(std::size_t pageIndex)
+{
+    const PageControls& page = m_pages[pageIndex];
+    QStringList colours;
+    for (const QComboBox* combo : page.bands)
+        colours << (combo->currentIndex() > 0 ? combo->currentText() : QString());
+    page.picture->setAccessibleDescription(
+        QString::fromUtf8(PageDesigns[pageIndex].pictureDescription) + QStringLiteral(" ")
+        + chosenBandsText(colours) + QStringLiteral("."));
+}
+
+void MainWindow::switchPage(int step)
+{
+    const int count = m_pageControl->count();
+    if (count > 0)
+        m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + step + count) % count);
+}
+
+void MainWindow::focusBand(std::size_t band)
+{
+    const int active = m_pageControl->currentIndex();
+    if (active < 0 || active >= static_cast<int>(PageCount))
+        return;
+    const PageControls& page = m_pages[static_cast<std::size_t>(active)];
+    if (band < page.bands.size())
+        page.bands[band]->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::showNotice(const QString& text)
+{
+    // A short message beside the active page's drop-downs that goes away by
+    // itself, as a tooltip does; screen readers speak tooltips as they appear.
+    const int active = m_pageControl->currentIndex();
+    QWidget* anchor = active >= 0 && active < static_cast<int>(PageCount)
+        ? m_pages[static_cast<std::size_t>(active)].bands.back()
+        : static_cast<QWidget*>(m_pageControl);
+    QToolTip::showText(
+        anchor->mapToGlobal(QPoint(0, anchor->height() + 2)), text, anchor, {}, NoticeMilliseconds);
 }
 
 void MainWindow::quit()
@@ -231,23 +360,14 @@ void MainWindow::refreshToolTips()
     for (const PageControls& page : m_pages)
         for (std::size_t band = 0; band < page.bands.size(); ++band) {
             QComboBox* combo = page.bands[band];
-            for (int item = 1; item < combo->count(); ++item)
-                combo->setItemData(item,
-                    roleToolTip(page.layout->bands[band].role, combo->itemText(item).toStdString(),
-                        separator),
-                    Qt::ToolTipRole);
+            for (int item = 1; item < combo->count(); ++item) {
+                // The entry's meaning, for the mouse and for screen readers.
+                const QString meaning = roleToolTip(
+                    page.layout->bands[band].role, combo->itemText(item).toStdString(), separator);
+                combo->setItemData(item, meaning, Qt::ToolTipRole);
+                combo->setItemData(item, meaning, Qt::AccessibleDescriptionRole);
+            }
         }
-}
-
-void MainWindow::showBandColour(std::size_t pageIndex, std::size_t band)
-{
-    const PageControls& page = m_pages[pageIndex];
-    if (!page.picture)
-        return;
-    QComboBox* combo = page.bands[band];
-    const auto* colour
-        = combo->currentIndex() > 0 ? displayColour(combo->currentText().toStdString()) : nullptr;
-    page.picture->setBandColour(static_cast<int>(band), colour);
 }
 
 QString MainWindow::resultText() const
@@ -261,8 +381,14 @@ QString MainWindow::resultText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-void MainWindow::copyResults() const
+void MainWindow::copyResults()
 {
+    const int active = m_pageControl->currentIndex();
+    if (active >= 0 && active < static_cast<int>(PageCount)
+        && m_results[static_cast<std::size_t>(active)] == Results::OutOfDate) {
+        showNotice(QStringLiteral("Kopyalanmadı: sonuçlar güncel değil. Önce Hesapla'ya basın."));
+        return;
+    }
     QApplication::clipboard()->setText(resultText());
 }
 
@@ -287,6 +413,23 @@ void MainWindow::showEvent(QShowEvent* event)
         }
     }
     resetPages();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Return and Enter reach the window when the control with the focus has
+    // no use for them (an open list takes them first): they press the
+    // focused button, and calculate from anywhere else.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
+        else
+            calculate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event)

@@ -53,6 +53,11 @@ public:
     // The active page's result texts, one per line, as Ctrl+C copies them.
     QString resultText() const;
 
+    // What a page's result labels show: the idle captions, the results of
+    // the last calculation, or those results after a band has changed since.
+    enum class Results { Idle, Current, OutOfDate };
+    Results results(std::size_t page) const { return m_results[page]; }
+
 public slots:
     // Every drop-down of every page back on its blank entry, every result
     // label on its idle caption, the record reset; on show and page change.
@@ -67,16 +72,23 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void buildPage(std::size_t index, SwatchCache& swatches);
     void buildButtons();
     void buildTabOrder();
+    void buildShortcuts();
     void readDecimalSeparator();
     void refreshToolTips();
-    void showBandColour(std::size_t page, std::size_t band);
-    void copyResults() const;
+    void bandChanged(std::size_t page, std::size_t band);
+    void describePicture(std::size_t page);
+    void setResults(std::size_t page, Results results);
+    void switchPage(int step);
+    void focusBand(std::size_t band);
+    void copyResults();
+    void showNotice(const QString& text);
 
     struct Buttons {
         QToolButton* about = nullptr;
@@ -88,6 +100,7 @@ private:
     std::array<PageControls, PageCount> m_pages;
     Buttons m_buttons;
     CalcState m_calcState;
+    std::array<Results, PageCount> m_results{};
     std::function<QString()> m_separatorSource;
     QString m_decimalSeparator = QStringLiteral(".");
     bool m_centred = false;

@@ -59,6 +59,7 @@ struct Model {
         std::vector<int> selection; // entry index per band
         std::vector<int> entries;   // number of entries in each band's list
         QStringList captions;
+        MainWindow::Results results = MainWindow::Results::Idle;
     };
 
     std::array<Page, PageCount> pages;
@@ -82,7 +83,19 @@ struct Model {
         for (std::size_t p = 0; p < PageCount; ++p) {
             pages[p].selection.assign(pages[p].entries.size(), 0);
             pages[p].captions = DesignedPages[p].idleCaptions;
+            pages[p].results = MainWindow::Results::Idle;
         }
+    }
+
+    // A band changes its entry; results shown for the old bands go out of date.
+    void choose(std::size_t page, std::size_t band, int entry)
+    {
+        Page& shown = pages[page];
+        if (shown.selection[band] == entry)
+            return;
+        shown.selection[band] = entry;
+        if (shown.results == MainWindow::Results::Current)
+            shown.results = MainWindow::Results::OutOfDate;
     }
 
     // The window resets every page only when the page really changes.
@@ -109,6 +122,7 @@ struct Model {
             return false;
         for (qsizetype r = 0; r < page.captions.size(); ++r)
             page.captions[r] = QString::fromStdString(view.captions[static_cast<std::size_t>(r)]);
+        page.results = MainWindow::Results::Current;
         return true;
     }
 };

@@ -80,7 +80,16 @@ std::optional<QString> divergence(
             if (page.results[r]->text() != want)
                 return QStringLiteral("%1 shows \"%2\", expected \"%3\"")
                     .arg(page.results[r]->objectName(), page.results[r]->text(), want);
+            const bool wantMark = expected.results == MainWindow::Results::OutOfDate;
+            if (page.results[r]->toolTip().startsWith(QStringLiteral("Güncel değil")) != wantMark)
+                return QStringLiteral("%1 is %2 as out of date")
+                    .arg(page.results[r]->objectName(), wantMark ? "not marked" : "marked");
         }
+        if (window.results(p) != expected.results)
+            return QStringLiteral("page %1 says its results are %2, expected %3")
+                .arg(p)
+                .arg(static_cast<int>(window.results(p)))
+                .arg(static_cast<int>(expected.results));
     }
     if (!(record == resetRecord(model.lastPressed)))
         return QStringLiteral("CalcState is %1, expected the reset record of page %2")
@@ -311,14 +320,14 @@ private:
                       .arg(entry)
                       .arg(combo->itemText(entry)));
             combo->setCurrentIndex(entry);
-            m_model.pages[page].selection[band] = entry;
+            m_model.choose(page, band, entry);
             return std::nullopt;
         }
         case Act::PickKey: {
             const auto page = static_cast<std::size_t>(m_model.active);
             const std::size_t band = chooseBand(page);
             QComboBox* combo = activePage().bands[band];
-            int& selected = m_model.pages[page].selection[band];
+            int selected = m_model.pages[page].selection[band];
             const int last = m_model.pages[page].entries[band] - 1;
             struct KeyMove {
                 Qt::Key key;
@@ -345,6 +354,7 @@ private:
             case Qt::Key_Home: selected = 0; break;
             default: selected = last; break;
             }
+            m_model.choose(page, band, selected);
             return std::nullopt;
         }
         case Act::PickPopup: {
@@ -364,7 +374,7 @@ private:
             list->setCurrentIndex(list->model()->index(entry, combo->modelColumn()));
             QTest::keyClick(list, cancel ? Qt::Key_Escape : Qt::Key_Return);
             if (!cancel)
-                m_model.pages[page].selection[band] = entry;
+                m_model.choose(page, band, entry);
             return regainFocus();
         }
         case Act::PickHidden: {
@@ -381,7 +391,7 @@ private:
                       .arg(combo->objectName())
                       .arg(entry));
             combo->setCurrentIndex(entry);
-            m_model.pages[p].selection[band] = entry;
+            m_model.choose(p, band, entry);
             return std::nullopt;
         }
         case Act::Calculate:
@@ -482,8 +492,11 @@ private:
             const QString before = QStringLiteral("clipboard before action %1").arg(m_index);
             clipboard->setText(before);
             QTest::keyClick(&m_window, Qt::Key_C, Qt::ControlModifier);
-            const QString want
-                = m_model.pages[static_cast<std::size_t>(m_model.active)].captions.join('\n');
+            // Results that no longer match the bands are not copied.
+            const Model::Page& shown = m_model.pages[static_cast<std::size_t>(m_model.active)];
+            const QString want = shown.results == MainWindow::Results::OutOfDate
+                ? before
+                : shown.captions.join('\n');
             if (clipboard->text() != want)
                 return QStringLiteral("Ctrl+C copied \"%1\", expected \"%2\"")
                     .arg(clipboard->text(), want);

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What a screen reader and a tooltip say about the window's controls, in
+// the window's language.
+
+#include "PageLayouts.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace telvino {
+
+// What band `band` stands for on its page: "1. basamak", "2. basamak",
+// "3. basamak", "çarpan", "tolerans", "çalışma gerilimi" or "sıcaklık
+// katsayısı".
+QString bandRoleText(const PageLayout& page, std::size_t band);
+
+// The bands' colours as the picture shows them, band 1 first; an empty
+// name is a band still to choose: "1. bant Sarı, 2. bant seçilmedi, …".
+QString chosenBandsText(const QStringList& colours);
+
+// Shown on result labels whose bands changed after the calculation.
+QString outOfDateText();
+
+} // namespace telvino
