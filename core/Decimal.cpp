@@ -44,9 +44,9 @@ std::int64_t magnitude(Decimal value)
 
 std::optional<Decimal> fromWide(Wide digits, std::int64_t exponent)
 {
-    if (digits == 0)
-        return Decimal();
-    while (digits % 10 == 0) {
+    // 128-bit division is a library call; stay in 64 bits where the digits
+    // fit, which is nearly always.
+    while (digits > MaxDigits && digits % 10 == 0) {
         digits /= 10;
         ++exponent;
     }
@@ -237,6 +237,11 @@ std::optional<Quotient> divide(Decimal a, Decimal b)
         if (!d) // below 2^64 over at least 2^128
             return Quotient{0, false};
         denominator = *d;
+    }
+    if (numerator <= MaxDigits && denominator <= MaxDigits) { // no 128-bit division
+        const auto n = static_cast<std::uint64_t>(numerator);
+        const auto d = static_cast<std::uint64_t>(denominator);
+        return Quotient{n / d, n % d == 0};
     }
     const Wide floor = numerator / denominator;
     if (floor > MaxDigits)

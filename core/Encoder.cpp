@@ -29,12 +29,17 @@ BandRole multiplierRole(const PageLayout& page)
     return page.bands[static_cast<std::size_t>(page.significantDigits)].role;
 }
 
+// The digit table's colours by digit, looked up once.
 std::string_view digitColour(std::uint64_t digit)
 {
-    for (const auto& entry : exactTable(BandRole::Digit))
-        if (entry.value == Decimal::of(digit))
-            return entry.name;
-    return {}; // the digit table has every digit
+    static const auto names = [] {
+        std::array<std::string_view, 10> byDigit{};
+        for (const auto& entry : exactTable(BandRole::Digit))
+            if (entry.value.digits() < byDigit.size())
+                byDigit[entry.value.digits()] = entry.name;
+        return byDigit;
+    }();
+    return names[digit];
 }
 
 BandColours coloursOf(std::uint64_t number, int digits, std::string_view multiplier)
@@ -57,6 +62,24 @@ std::string_view zeroMultiplier(BandRole role)
     return multipliers.front().name;
 }
 
+// value / multiplier when it is a whole number of at most `digits` digits.
+std::optional<std::uint64_t> digitsFor(
+    Decimal value, int significant, Decimal multiplier, int digits)
+{
+    // Every table factor is a power of ten, and there the quotient is a
+    // shift of the digits; the (slow) division is kept for any other.
+    if (multiplier.digits() == 1) {
+        const std::int64_t shift = std::int64_t{value.exponent()} - multiplier.exponent();
+        if (shift < 0 || significant + shift > digits)
+            return std::nullopt;
+        return value.digits() * powerOfTen(static_cast<int>(shift));
+    }
+    const auto quotient = divide(value, multiplier);
+    if (quotient && quotient->exact && quotient->floor < powerOfTen(digits))
+        return quotient->floor;
+    return std::nullopt;
+}
+
 Expected<BandColours, EncodeFailure> encodeOnPage(
     const PageLayout& page, Decimal value, bool lookForWiderPage)
 {
@@ -66,20 +89,23 @@ Expected<BandColours, EncodeFailure> encodeOnPage(
         return coloursOf(0, digits, zeroMultiplier(role));
 
     const std::uint64_t limit = powerOfTen(digits); // the numbers the digits show are below it
+    const auto multipliers = exactTableAscending(role);
+    const int significant = value.significantDigits();
+    for (const auto& multiplier : multipliers)
+        if (const auto number = digitsFor(value, significant, multiplier.value, digits))
+            return coloursOf(*number, digits, multiplier.name);
+
+    // The neighbours each multiplier offers: the largest number of the
+    // digits below the value and the smallest above it. Zero is not offered,
+    // since it is never what a person looking for a value wants.
     EncodeFailure failure = failureOf(EncodeError::TooManyDigits, 0, role, value);
     const auto consider
         = [](std::optional<Decimal>& best, std::optional<Decimal> candidate, bool keepLarger) {
               if (candidate && (!best || (keepLarger ? *candidate > *best : *candidate < *best)))
                   best = candidate;
           };
-    for (const auto& multiplier : exactTableAscending(role)) {
+    for (const auto& multiplier : multipliers) {
         const auto quotient = divide(value, multiplier.value);
-        if (quotient && quotient->exact && quotient->floor < limit)
-            return coloursOf(quotient->floor, digits, multiplier.name);
-
-        // The neighbours this multiplier offers: the largest number of the
-        // digits below the value and the smallest above it. Zero is not
-        // offered, since it is never what a person looking for a value wants.
         std::uint64_t below = limit - 1;
         if (quotient)
             below = std::min(quotient->exact ? quotient->floor - 1 : quotient->floor, limit - 1);

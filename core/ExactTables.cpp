@@ -18,6 +18,16 @@ constexpr BandRole Roles[] = {
 };
 constexpr std::size_t RoleCount = std::size(Roles);
 
+// Roles[i] is the role numbered i, so a role indexes its tables directly.
+constexpr bool rolesInOrder()
+{
+    for (std::size_t i = 0; i < RoleCount; ++i)
+        if (static_cast<std::size_t>(Roles[i]) != i)
+            return false;
+    return true;
+}
+static_assert(rolesInOrder());
+
 struct RoleTables {
     std::vector<ExactEntry> inOrder;
     std::vector<ExactEntry> ascending;
@@ -48,7 +58,7 @@ const RoleTables& tablesOf(BandRole role)
             tables[i] = build(Roles[i]);
         return tables;
     }();
-    return all[static_cast<std::size_t>(std::find(Roles, Roles + RoleCount, role) - Roles)];
+    return all[static_cast<std::size_t>(role)];
 }
 
 } // namespace

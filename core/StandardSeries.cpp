@@ -39,6 +39,40 @@ constexpr auto E12 = everyNth<2>(E24);
 constexpr auto E48 = everyNth<4>(E192);
 constexpr auto E96 = everyNth<2>(E192);
 
+constexpr int MaxSeriesDigits = 3;
+
+constexpr std::span<const std::uint16_t> mantissasOf(Series series)
+{
+    switch (series) {
+    case Series::E3: return E3;
+    case Series::E6: return E6;
+    case Series::E12: return E12;
+    case Series::E24: return E24;
+    case Series::E48: return E48;
+    case Series::E96: return E96;
+    case Series::E192: return E192;
+    }
+    return {};
+}
+
+constexpr int digitsOf(Series series)
+{
+    return series >= Series::E48 ? 3 : 2;
+}
+
+// The series of every mantissa at three digits, 100 to 999, so that the
+// check on every keystroke is one look-up rather than seven searches. A
+// two-digit series holds a three-digit mantissa when it ends in zero.
+constexpr std::array<SeriesSet, 1000> Membership = [] {
+    std::array<SeriesSet, 1000> sets{};
+    for (const Series series : AllSeries) {
+        const std::uint16_t scale = digitsOf(series) == 2 ? 10 : 1;
+        for (const auto mantissa : mantissasOf(series))
+            sets[mantissa * scale].insert(series);
+    }
+    return sets;
+}();
+
 std::uint64_t powerOfTen(int exponent)
 {
     std::uint64_t power = 1;
@@ -75,35 +109,21 @@ std::string_view seriesName(Series series)
 
 int seriesDigits(Series series)
 {
-    return series >= Series::E48 ? 3 : 2;
+    return digitsOf(series);
 }
 
 std::span<const std::uint16_t> seriesMantissas(Series series)
 {
-    switch (series) {
-    case Series::E3: return E3;
-    case Series::E6: return E6;
-    case Series::E12: return E12;
-    case Series::E24: return E24;
-    case Series::E48: return E48;
-    case Series::E96: return E96;
-    case Series::E192: return E192;
-    }
-    return {};
+    return mantissasOf(series);
 }
 
 SeriesSet seriesOf(Decimal value)
 {
-    SeriesSet set;
-    if (value.isZero())
-        return set;
-    for (const Series series : AllSeries) {
-        const Mantissa m = mantissaOf(value, seriesDigits(series));
-        const auto mantissas = seriesMantissas(series);
-        if (m.exact && std::binary_search(mantissas.begin(), mantissas.end(), m.floor))
-            set.insert(series);
-    }
-    return set;
+    // More significant digits than any series has: in none of them.
+    const int significant = value.significantDigits();
+    if (value.isZero() || significant > MaxSeriesDigits)
+        return {};
+    return Membership[value.digits() * powerOfTen(MaxSeriesDigits - significant)];
 }
 
 std::optional<Decimal> nearestInSeries(Series series, Decimal value)

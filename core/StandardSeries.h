@@ -30,9 +30,9 @@ std::span<const std::uint16_t> seriesMantissas(Series series);
 // Some of the series, in the order of AllSeries.
 class SeriesSet {
 public:
-    void insert(Series series) { m_bits |= bit(series); }
-    bool contains(Series series) const { return (m_bits & bit(series)) != 0; }
-    bool empty() const { return m_bits == 0; }
+    constexpr void insert(Series series) { m_bits |= bit(series); }
+    constexpr bool contains(Series series) const { return (m_bits & bit(series)) != 0; }
+    constexpr bool empty() const { return m_bits == 0; }
     friend bool operator==(SeriesSet, SeriesSet) = default;
 
 private:
