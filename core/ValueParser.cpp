@@ -249,9 +249,11 @@ Expected<Decimal, ParseFailure> parsePlain(std::string_view text, Quantity quant
             break;
         }
     }
-    if (!rest.empty())
-        return failure(hasNumberCharacters(rest) ? NotANumber : UnknownUnit, quantity,
-            hasNumberCharacters(rest) ? input : suffix);
+    if (!rest.empty()) {
+        if (hasNumberCharacters(rest))
+            return failure(NotANumber, quantity, input);
+        return failure(UnknownUnit, quantity, suffix);
+    }
     return finish(numeral, 0, negative, quantity, input);
 }
 
