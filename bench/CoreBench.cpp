@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cost of one "Hesapla" and of the number formatting behind every result.
+// Cost of one "Hesapla", of the number formatting behind every result, and
+// of turning a typed value into colours.
 //   build-dir/bench/core_bench --benchmark_repetitions=5
 #include "CalcState.h"
 #include "ColourTables.h"
 #include "Decoder.h"
+#include "Encoder.h"
 #include "FormatNumber.h"
 #include "PageLayouts.h"
+#include "StandardSeries.h"
+#include "ValueParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -199,6 +203,72 @@ void BM_SnprintfAndSwapReturning(benchmark::State& bench)
     bench.SetLabel(setName(bench.range(0)));
 }
 BENCHMARK(BM_SnprintfAndSwapReturning)->Arg(0)->Arg(1);
+
+// Values as people type them into the value dialog, each with its page;
+// a few cannot be shown and take the failure path with its nearest values.
+struct TypedValue {
+    std::int32_t page;
+    std::string_view text;
+};
+
+constexpr TypedValue TypedValues[] = {
+    {0, "4k7"},
+    {0, "4,7 k\u2126"},
+    {0, "0.1k"},
+    {0, "4.71k"}, // three digits: the failure with its nearest values
+    {1, "4.71k"},
+    {1, "R47"},
+    {0, "1M2"},
+    {2, "100nF"},
+    {3, "2.2 \u00B5F"},
+    {4, "6.8p"},
+    {2, "4n7"},
+    {3, "470"},
+};
+
+// What the dialog does on every keystroke: read the text, find the colours
+// (or why there are none), and look the value up in the series.
+void BM_ParseEncodeSeries(benchmark::State& bench)
+{
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        const TypedValue& typed = TypedValues[next++ % std::size(TypedValues)];
+        const PageLayout& page = PageLayouts[static_cast<std::size_t>(typed.page)];
+        const auto value = parseValue(typed.text, page.kind);
+        if (value) {
+            benchmark::DoNotOptimize(encodeValue(page, *value));
+            benchmark::DoNotOptimize(seriesOf(*value));
+        }
+    }
+    bench.SetLabel("typical texts, all pages");
+}
+BENCHMARK(BM_ParseEncodeSeries);
+
+void BM_ParseValue(benchmark::State& bench)
+{
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        const TypedValue& typed = TypedValues[next++ % std::size(TypedValues)];
+        benchmark::DoNotOptimize(
+            parseValue(typed.text, PageLayouts[static_cast<std::size_t>(typed.page)].kind));
+    }
+}
+BENCHMARK(BM_ParseValue);
+
+void BM_EncodeValue(benchmark::State& bench)
+{
+    std::vector<std::pair<const PageLayout*, Decimal>> values;
+    for (const auto& typed : TypedValues) {
+        const PageLayout& page = PageLayouts[static_cast<std::size_t>(typed.page)];
+        values.emplace_back(&page, *parseValue(typed.text, page.kind));
+    }
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        const auto& [page, value] = values[next++ % values.size()];
+        benchmark::DoNotOptimize(encodeValue(*page, value));
+    }
+}
+BENCHMARK(BM_EncodeValue);
 
 } // namespace
 

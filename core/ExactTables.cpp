@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExactTables.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace telvino {
+namespace {
+
+constexpr BandRole Roles[] = {
+    BandRole::Digit,
+    BandRole::ResistorMultiplier,
+    BandRole::ResistorTolerance,
+    BandRole::CapacitorMultiplier,
+    BandRole::CapacitorTolerance,
+    BandRole::WorkingVoltage,
+};
+constexpr std::size_t RoleCount = std::size(Roles);
+
+// Roles[i] is the role numbered i, so a role indexes its tables directly.
+constexpr bool rolesInOrder()
+{
+    for (std::size_t i = 0; i < RoleCount; ++i)
+        if (static_cast<std::size_t>(Roles[i]) != i)
+            return false;
+    return true;
+}
+static_assert(rolesInOrder());
+
+struct RoleTables {
+    std::vector<ExactEntry> inOrder;
+    std::vector<ExactEntry> ascending;
+};
+
+RoleTables build(BandRole role)
+{
+    RoleTables tables;
+    for (const auto name : roleColours(role)) {
+        std::optional<Decimal> value;
+        if (role == BandRole::Digit)
+            value = Decimal::make(static_cast<std::uint64_t>(*lookupDigit(name)), 0);
+        else
+            value = Decimal::fromDouble(*lookupFactor(role, name));
+        tables.inOrder.push_back({name, *value}); // the tables hold no negative value
+    }
+    tables.ascending = tables.inOrder;
+    std::stable_sort(tables.ascending.begin(), tables.ascending.end(),
+        [](const ExactEntry& a, const ExactEntry& b) { return a.value < b.value; });
+    return tables;
+}
+
+const RoleTables& tablesOf(BandRole role)
+{
+    static const std::array<RoleTables, RoleCount> all = [] {
+        std::array<RoleTables, RoleCount> tables;
+        for (std::size_t i = 0; i < RoleCount; ++i)
+            tables[i] = build(Roles[i]);
+        return tables;
+    }();
+    return all[static_cast<std::size_t>(role)];
+}
+
+} // namespace
+
+std::span<const ExactEntry> exactTable(BandRole role)
+{
+    return tablesOf(role).inOrder;
+}
+
+std::span<const ExactEntry> exactTableAscending(BandRole role)
+{
+    return tablesOf(role).ascending;
+}
+
+std::optional<Decimal> exactValue(BandRole role, std::string_view name)
+{
+    for (const auto& entry : exactTable(role))
+        if (entry.name == name)
+            return entry.value;
+    return std::nullopt;
+}
+
+} // namespace telvino
