@@ -10,8 +10,12 @@
 #include "PageTable.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "ValueDialog.h"
+#include "ValueParser.h"
+#include "ValueTexts.h"
 #include "WindowView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
@@ -78,9 +82,9 @@ MainWindow::MainWindow(QWidget* parent)
     m_pageControl->setObjectName(QLatin1String(design.pageControl));
     m_pageControl->setGeometry(design.pageControlGeometry);
 
-    SwatchCache swatches;
+    buildActions();
     for (std::size_t index = 0; index < PageCount; ++index)
-        buildPage(index, swatches);
+        buildPage(index);
     buildButtons();
     buildTabOrder();
     readDecimalSeparator();
@@ -91,7 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildPage(std::size_t index, SwatchCache& swatches)
+void MainWindow::buildPage(std::size_t index)
 {
     const PageLayout& layout = PageLayouts[index];
     const PageDesign& design = PageDesigns[index];
@@ -103,6 +107,8 @@ void MainWindow::buildPage(std::size_t index, SwatchCache& swatches)
     auto* sheet = new QWidget;
     sheet->setObjectName(QLatin1String(design.sheet));
     sheet->setAutoFillBackground(true); // button face, as the pictures' background
+    sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
+    sheet->addActions({m_actions.valueToColours, m_actions.copy, m_actions.paste});
     page.sheet = sheet;
     m_pageControl->addTab(sheet, fromUtf8(layout.tabCaption));
 
@@ -120,7 +126,7 @@ void MainWindow::buildPage(std::size_t index, SwatchCache& swatches)
         for (std::size_t item = 0; item < itemCount(role); ++item) {
             const auto text = *itemText(role, layout.kind, item);
             if (const DisplayColour* colour = displayColour(text))
-                combo->addItem(swatches.of(*colour), fromUtf8(text));
+                combo->addItem(m_swatches.of(*colour), fromUtf8(text));
             else
                 combo->addItem(fromUtf8(text));
         }
@@ -191,12 +197,29 @@ void MainWindow::buildTabOrder()
     QWidget::setTabOrder(m_buttons.quit, m_buttons.calculate);
 }
 
+void MainWindow::buildActions()
+{
+    const auto action = [this](const QString& text, QKeySequence keys, auto slot) {
+        auto* item = new QAction(text, this);
+        item->setShortcut(keys);
+        item->setShortcutVisibleInContextMenu(true);
+        connect(item, &QAction::triggered, this, slot);
+        addAction(item);
+        return item;
+    };
+    m_actions.valueToColours = action(QStringLiteral("&Değerden renkler…"),
+        QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::showValueDialog);
+    m_actions.copy = action(
+        QStringLiteral("Sonuçları &kopyala"), QKeySequence::Copy, &MainWindow::copyResults);
+    m_actions.paste
+        = action(QStringLiteral("Değeri &yapıştır"), QKeySequence::Paste, &MainWindow::pasteValue);
+}
+
 void MainWindow::buildShortcuts()
 {
     const auto add = [this](QKeySequence keys, auto slot) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     };
-    add(QKeySequence::Copy, &MainWindow::copyResults);
     add(QKeySequence(Qt::Key_F1), &MainWindow::showAbout);
     add(QKeySequence(Qt::CTRL | Qt::Key_Q), &MainWindow::quit);
     add(QKeySequence(Qt::CTRL | Qt::Key_W), &MainWindow::quit);
@@ -276,6 +299,27 @@ void MainWindow::setResults(std::size_t pageIndex, Results results)
         label->setToolTip(note);
         label->setAccessibleDescription(note);
     }
+    if (results == Results::Current)
+        describeReading(pageIndex);
+}
+
+void MainWindow::describeReading(std::size_t pageIndex)
+{
+    // What the reading means, beside the value it is about: the range, the
+    // standard series or the nearest standard values, and a warning when
+    // the bands read backwards give another valid value.
+    const PageControls& page = m_pages[pageIndex];
+    std::vector<std::string> names;
+    for (const QComboBox* combo : page.bands)
+        names.push_back(combo->currentText().toStdString());
+    const std::vector<std::string_view> colours(names.begin(), names.end());
+    QStringList lines;
+    for (const std::string& line :
+        readingDetails(*page.layout, colours, m_decimalSeparator.toStdString()))
+        lines << QString::fromStdString(line);
+    QLabel* value = page.results.front();
+    value->setToolTip(lines.join(QLatin1Char('\n')));
+    value->setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
 void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
@@ -339,6 +383,61 @@ void MainWindow::quit()
 void MainWindow::showAbout()
 {
     showAboutBox(this);
+}
+
+void MainWindow::showValueDialog()
+{
+    const int active = m_pageControl->currentIndex();
+    if (active < 0 || active >= static_cast<int>(PageCount))
+        return;
+    ValueDialog dialog(
+        PageLayouts[static_cast<std::size_t>(active)], m_decimalSeparator, m_swatches, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+        return;
+    setColours(dialog.choice()->page, dialog.choice()->colours);
+}
+
+void MainWindow::pasteValue()
+{
+    const int active = m_pageControl->currentIndex();
+    if (active < 0 || active >= static_cast<int>(PageCount))
+        return;
+    const PageLayout& layout = PageLayouts[static_cast<std::size_t>(active)];
+    // What Ctrl+C copies reads back too: the value line's caption is dropped.
+    QString text = QApplication::clipboard()->text().trimmed();
+    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString caption = fromUtf8(resultCaption(Result::Value, layout.kind)).trimmed();
+    if (text.startsWith(caption))
+        text = text.mid(caption.size()).trimmed();
+
+    const auto value = parseValue(text.toStdString(), layout.kind);
+    if (!value) {
+        showNotice(QString::fromStdString(parseMessage(value.error(), layout.kind)));
+        return;
+    }
+    const auto colours = encodeValue(layout, *value);
+    if (!colours) {
+        showNotice(QString::fromStdString(
+            encodeMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
+        return;
+    }
+    setColours(layout.index, colours->view());
+}
+
+void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::string_view> colours)
+{
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(PageCount))
+        return;
+    // Going to another page resets every page first, as any page change does.
+    m_pageControl->setCurrentIndex(pageIndex);
+    const PageControls& page = m_pages[static_cast<std::size_t>(pageIndex)];
+    for (std::size_t band = 0; band < colours.size() && band < page.bands.size(); ++band) {
+        if (colours[band].empty())
+            continue; // left as it is
+        const int entry = page.bands[band]->findText(fromUtf8(colours[band]), Qt::MatchExactly);
+        if (entry > 0)
+            page.bands[band]->setCurrentIndex(entry);
+    }
 }
 
 void MainWindow::setDecimalSeparatorSource(std::function<QString()> source)

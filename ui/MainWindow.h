@@ -13,6 +13,7 @@
 // and the command line runs the same calculate() over a SelectionView.
 
 #include "CalcState.h"
+#include "ColourSwatches.h"
 #include "PageControls.h"
 
 #include <QString>
@@ -21,13 +22,12 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 
 namespace telvino {
-
-class SwatchCache;
 
 class MainWindow final : public QWidget {
     Q_OBJECT
@@ -68,6 +68,10 @@ public slots:
     void quit();
     // "Hakkında", and a double-click on the free area or a picture.
     void showAbout();
+    // Ctrl+F: the "Değerden renkler" dialog for the active page.
+    void showValueDialog();
+    // Ctrl+V: the clipboard's value into the active page's value bands.
+    void pasteValue();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -76,10 +80,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void buildPage(std::size_t index, SwatchCache& swatches);
+    void buildPage(std::size_t index);
     void buildButtons();
     void buildTabOrder();
     void buildShortcuts();
+    void buildActions();
+    void setColours(std::int32_t page, std::span<const std::string_view> colours);
+    void describeReading(std::size_t page);
     void readDecimalSeparator();
     void refreshToolTips();
     void bandChanged(std::size_t page, std::size_t band);
@@ -96,9 +103,18 @@ private:
         QPushButton* quit = nullptr;
     };
 
+    // The commands of every page's context menu, with their shortcuts.
+    struct Actions {
+        QAction* valueToColours = nullptr;
+        QAction* copy = nullptr;
+        QAction* paste = nullptr;
+    };
+
     QTabWidget* m_pageControl = nullptr;
     std::array<PageControls, PageCount> m_pages;
     Buttons m_buttons;
+    Actions m_actions;
+    SwatchCache m_swatches;
     CalcState m_calcState;
     std::array<Results, PageCount> m_results{};
     std::function<QString()> m_separatorSource;

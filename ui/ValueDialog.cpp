@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ValueDialog.h"
+
+#include "ColourSwatches.h"
+#include "Descriptions.h"
+#include "ValueParser.h"
+#include "ValueTexts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace telvino {
+namespace {
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The band of `page` that has `role` after the value bands, if any.
+std::optional<std::size_t> otherBandOf(const PageLayout& page, BandRole role)
+{
+    for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band)
+        if (page.bands[band].role == role)
+            return band;
+    return std::nullopt;
+}
+
+} // namespace
+
+ValueDialog::ValueDialog(
+    const PageLayout& page, const QString& decimalSeparator, SwatchCache& swatches, QWidget* parent)
+    : QDialog(parent)
+    , m_page(page)
+    , m_separator(decimalSeparator.toStdString())
+    , m_swatches(swatches)
+{
+    setObjectName(QStringLiteral("ValueDialog"));
+    setWindowTitle(QStringLiteral("Değerden renkler"));
+
+    auto* form = new QFormLayout;
+    m_value = new QLineEdit(this);
+    m_value->setObjectName(QStringLiteral("valueEdit"));
+    m_value->setPlaceholderText(page.kind == ComponentKind::Resistor
+            ? QStringLiteral("4k7, 4,7 kΩ, 470, 1M2")
+            : QStringLiteral("100n, 4,7 nF, 470 (pF), 2u2"));
+    m_value->setAccessibleName(page.kind == ComponentKind::Resistor ? QStringLiteral("Değer (Ohm)")
+                                                                    : QStringLiteral("Değer (F)"));
+    form->addRow(page.kind == ComponentKind::Resistor ? QStringLiteral("&Değer (Ohm):")
+                                                      : QStringLiteral("&Değer (F):"),
+        m_value);
+
+    for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band) {
+        const BandRole role = page.bands[band].role;
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("band%1").arg(band + 1));
+        combo->addItem(QStringLiteral("Olduğu gibi kalsın"));
+        for (const std::string_view name : roleColours(role)) {
+            const QString meaning = roleToolTip(role, name, m_separator);
+            if (const DisplayColour* colour = displayColour(name))
+                combo->addItem(m_swatches.of(*colour), meaning, fromUtf8(name));
+            else
+                combo->addItem(meaning, fromUtf8(name));
+        }
+        const QString label = capitalised(bandRoleText(page, band));
+        combo->setAccessibleName(label);
+        form->addRow(label + QStringLiteral(":"), combo);
+        connect(combo, &QComboBox::currentIndexChanged, this, &ValueDialog::update);
+        m_others.push_back(combo);
+    }
+
+    m_swatchRow = new QWidget(this);
+    m_swatchRow->setObjectName(QStringLiteral("colours"));
+    m_swatchLayout = new QHBoxLayout(m_swatchRow);
+    m_swatchLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setTextFormat(Qt::PlainText);
+    m_problem->setWordWrap(true);
+
+    m_widerPage = new QPushButton(this);
+    m_widerPage->setObjectName(QStringLiteral("widerPage"));
+    m_widerPage->setAutoDefault(false);
+    m_widerPage->hide();
+    connect(m_widerPage, &QPushButton::clicked, this, &ValueDialog::goToWiderPage);
+
+    m_apply = new QPushButton(QStringLiteral("&Uygula"), this);
+    m_apply->setObjectName(QStringLiteral("apply"));
+    m_apply->setDefault(true);
+    connect(m_apply, &QPushButton::clicked, this, &ValueDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &ValueDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_widerPage);
+    buttons->addStretch();
+    buttons->addWidget(m_apply);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_swatchRow);
+    layout->addWidget(m_problem);
+    layout->addLayout(buttons);
+
+    connect(m_value, &QLineEdit::textChanged, this, &ValueDialog::update);
+    update();
+    setMinimumWidth(sizeHint().width() + 80);
+}
+
+void ValueDialog::setValueText(const QString& text)
+{
+    m_value->setText(text);
+}
+
+void ValueDialog::update()
+{
+    m_valueColours.reset();
+    m_wider.reset();
+    QString problem;
+    const QString typed = m_value->text().trimmed();
+    if (!typed.isEmpty()) {
+        const auto value = parseValue(typed.toStdString(), m_page.kind);
+        if (!value) {
+            problem = QString::fromStdString(parseMessage(value.error(), m_page.kind));
+        } else if (const auto colours = encodeValue(m_page, *value)) {
+            m_valueColours = *colours;
+        } else {
+            problem = QString::fromStdString(encodeMessage(colours.error(), m_page, m_separator));
+            m_wider = colours.error().widerPage;
+        }
+    }
+
+    std::vector<std::string_view> shown;
+    if (m_valueColours) {
+        for (const std::string_view name : m_valueColours->view())
+            shown.push_back(name);
+        for (std::size_t other = 0; other < m_others.size(); ++other)
+            if (const auto name = otherColour(other))
+                shown.push_back(*name);
+    }
+    showColours(shown);
+
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_apply->setEnabled(m_valueColours.has_value());
+    if (m_wider) {
+        m_widerPage->setText(
+            QStringLiteral("%1 sayfasına geç")
+                .arg(fromUtf8(PageLayouts[static_cast<std::size_t>(*m_wider)].tabCaption)));
+        m_widerPage->show();
+    } else {
+        m_widerPage->hide();
+    }
+}
+
+std::optional<std::string_view> ValueDialog::otherColour(std::size_t other) const
+{
+    const int entry = m_others[other]->currentIndex();
+    if (entry <= 0)
+        return std::nullopt; // left as it is
+    const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
+    return roleColours(role)[static_cast<std::size_t>(entry - 1)];
+}
+
+void ValueDialog::showColours(std::span<const std::string_view> colours)
+{
+    while (QLayoutItem* item = m_swatchLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QStringList names;
+    for (const std::string_view name : colours) {
+        auto* entry = new QLabel(m_swatchRow);
+        entry->setTextFormat(Qt::PlainText);
+        if (const DisplayColour* colour = displayColour(name)) {
+            auto* swatch = new QLabel(m_swatchRow);
+            swatch->setPixmap(m_swatches.of(*colour).pixmap(QSize(12, 12)));
+            m_swatchLayout->addWidget(swatch);
+        }
+        entry->setText(fromUtf8(name));
+        m_swatchLayout->addWidget(entry);
+        names << fromUtf8(name);
+    }
+    m_swatchLayout->addStretch();
+    m_swatchRow->setAccessibleName(names.isEmpty()
+            ? QStringLiteral("Renk yok")
+            : QStringLiteral("Renkler: ") + names.join(QStringLiteral(", ")));
+    m_swatchRow->setVisible(!colours.empty());
+}
+
+void ValueDialog::accept()
+{
+    if (!m_valueColours)
+        return;
+    Choice choice{.page = m_page.index};
+    for (std::size_t band = 0; band < m_valueColours->count; ++band)
+        choice.colours[band] = m_valueColours->names[band];
+    for (std::size_t other = 0; other < m_others.size(); ++other)
+        if (const auto name = otherColour(other))
+            choice.colours[valueBandCount(m_page) + other] = *name;
+    m_choice = choice;
+    QDialog::accept();
+}
+
+void ValueDialog::goToWiderPage()
+{
+    if (!m_wider)
+        return;
+    const PageLayout* wider = findPage(*m_wider);
+    const auto value = parseValue(m_value->text().trimmed().toStdString(), m_page.kind);
+    if (!wider || !value)
+        return;
+    const auto colours = encodeValue(*wider, *value);
+    if (!colours)
+        return;
+    Choice choice{.page = wider->index};
+    for (std::size_t band = 0; band < colours->count; ++band)
+        choice.colours[band] = colours->names[band];
+    // The other bands keep their meaning on the wider page: the tolerance
+    // chosen here is the tolerance there.
+    for (std::size_t other = 0; other < m_others.size(); ++other) {
+        const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
+        const auto name = otherColour(other);
+        if (const auto band = otherBandOf(*wider, role); band && name)
+            choice.colours[*band] = *name;
+    }
+    m_choice = choice;
+    QDialog::accept();
+}
+
+} // namespace telvino
