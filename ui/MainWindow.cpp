@@ -255,14 +255,12 @@ void MainWindow::calculate()
     WindowView view(*m_pageControl, m_pages);
     const CalcOutcome outcome
         = telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString());
-    const int active = m_pageControl->currentIndex();
-    if (active < 0 || active >= static_cast<int>(PageCount))
+    const auto active = activePage();
+    if (!active)
         return;
-    const PageControls& page = m_pages[static_cast<std::size_t>(active)];
+    const PageControls& page = m_pages[*active];
     switch (outcome) {
-    case CalcOutcome::Calculated:
-        setResults(static_cast<std::size_t>(active), Results::Current);
-        break;
+    case CalcOutcome::Calculated: setResults(*active, Results::Current); break;
     case CalcOutcome::BlankBand:
         // Nothing is written; the first band still to choose gets the focus
         // so that keyboard and screen-reader users learn where to go.
@@ -345,6 +343,14 @@ void MainWindow::describePicture(std::size_t pageIndex)
         + chosenBandsText(colours) + QStringLiteral("."));
 }
 
+std::optional<std::size_t> MainWindow::activePage() const
+{
+    const int index = m_pageControl->currentIndex();
+    if (index < 0 || index >= static_cast<int>(PageCount))
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
 void MainWindow::switchPage(int step)
 {
     const int count = m_pageControl->count();
@@ -354,10 +360,10 @@ void MainWindow::switchPage(int step)
 
 void MainWindow::focusBand(std::size_t band)
 {
-    const int active = m_pageControl->currentIndex();
-    if (active < 0 || active >= static_cast<int>(PageCount))
+    const auto active = activePage();
+    if (!active)
         return;
-    const PageControls& page = m_pages[static_cast<std::size_t>(active)];
+    const PageControls& page = m_pages[*active];
     if (band < page.bands.size())
         page.bands[band]->setFocus(Qt::ShortcutFocusReason);
 }
@@ -366,10 +372,8 @@ void MainWindow::showNotice(const QString& text)
 {
     // A short message beside the active page's drop-downs that goes away by
     // itself, as a tooltip does; screen readers speak tooltips as they appear.
-    const int active = m_pageControl->currentIndex();
-    QWidget* anchor = active >= 0 && active < static_cast<int>(PageCount)
-        ? m_pages[static_cast<std::size_t>(active)].bands.back()
-        : static_cast<QWidget*>(m_pageControl);
+    const auto active = activePage();
+    QWidget* anchor = active ? m_pages[*active].bands.back() : static_cast<QWidget*>(m_pageControl);
     QToolTip::showText(
         anchor->mapToGlobal(QPoint(0, anchor->height() + 2)), text, anchor, {}, NoticeMilliseconds);
 }
@@ -387,11 +391,10 @@ void MainWindow::showAbout()
 
 void MainWindow::showValueDialog()
 {
-    const int active = m_pageControl->currentIndex();
-    if (active < 0 || active >= static_cast<int>(PageCount))
+    const auto active = activePage();
+    if (!active)
         return;
-    ValueDialog dialog(
-        PageLayouts[static_cast<std::size_t>(active)], m_decimalSeparator, m_swatches, this);
+    ValueDialog dialog(PageLayouts[*active], m_decimalSeparator, m_swatches, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice())
         return;
     setColours(dialog.choice()->page, dialog.choice()->colours);
@@ -399,10 +402,10 @@ void MainWindow::showValueDialog()
 
 void MainWindow::pasteValue()
 {
-    const int active = m_pageControl->currentIndex();
-    if (active < 0 || active >= static_cast<int>(PageCount))
+    const auto active = activePage();
+    if (!active)
         return;
-    const PageLayout& layout = PageLayouts[static_cast<std::size_t>(active)];
+    const PageLayout& layout = PageLayouts[*active];
     // What Ctrl+C copies reads back too: the value line's caption is dropped.
     QString text = QApplication::clipboard()->text().trimmed();
     text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -471,20 +474,18 @@ void MainWindow::refreshToolTips()
 
 QString MainWindow::resultText() const
 {
-    const int index = m_pageControl->currentIndex();
-    if (index < 0 || index >= static_cast<int>(m_pages.size()))
+    const auto active = activePage();
+    if (!active)
         return {};
     QStringList lines;
-    for (const QLabel* label : m_pages[static_cast<std::size_t>(index)].results)
+    for (const QLabel* label : m_pages[*active].results)
         lines << label->text();
     return lines.join(QLatin1Char('\n'));
 }
 
 void MainWindow::copyResults()
 {
-    const int active = m_pageControl->currentIndex();
-    if (active >= 0 && active < static_cast<int>(PageCount)
-        && m_results[static_cast<std::size_t>(active)] == Results::OutOfDate) {
+    if (const auto active = activePage(); active && m_results[*active] == Results::OutOfDate) {
         showNotice(QStringLiteral("Kopyalanmadı: sonuçlar güncel değil. Önce Hesapla'ya basın."));
         return;
     }

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QPushButton;
@@ -92,6 +93,8 @@ private:
     void bandChanged(std::size_t page, std::size_t band);
     void describePicture(std::size_t page);
     void setResults(std::size_t page, Results results);
+    // The index of the page shown; none when the page control has none.
+    std::optional<std::size_t> activePage() const;
     void switchPage(int step);
     void focusBand(std::size_t band);
     void copyResults();
