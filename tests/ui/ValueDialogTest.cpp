@@ -87,10 +87,8 @@ private:
 private slots:
     void init()
     {
-        window = showWindow();
-        window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = showActiveWindow();
+        QVERIFY(QApplication::activeWindow() == window.get());
     }
     void cleanup() { window.reset(); }
 

@@ -32,6 +32,18 @@ inline std::unique_ptr<MainWindow> showWindow()
     return window;
 }
 
+// The same, active and reading numbers with ".", for tests that type: a
+// window's shortcuts only work while it is the active window.
+inline std::unique_ptr<MainWindow> showActiveWindow()
+{
+    auto window = showWindow();
+    window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("window did not become active");
+    return window;
+}
+
 template <typename T>
 T* child(const QWidget& root, const QString& name)
 {
