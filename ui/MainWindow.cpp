@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "AboutBox.h"
+#include "AccessibleInterfaces.h"
 #include "BandComboBox.h"
 #include "ColourSwatches.h"
 #include "DesignFont.h"
@@ -9,6 +10,7 @@
 #include "PageTable.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "ResultAnnouncer.h"
 #include "WindowView.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
+    installAccessibleInterfaces();
     const WindowDesign& design = MainWindowDesign;
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.title));
@@ -78,6 +81,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildButtons();
     buildTabOrder();
     readDecimalSeparator();
+    m_announcer = new ResultAnnouncer(this);
 
     auto* copy = new QShortcut(QKeySequence::Copy, this);
     connect(copy, &QShortcut::activated, this, &MainWindow::copyResults);
@@ -198,7 +202,10 @@ void MainWindow::resetPages()
 void MainWindow::calculate()
 {
     WindowView view(*m_pageControl, m_pages);
-    telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString());
+    // A stop on a blank band writes nothing, so there is nothing new to say.
+    if (telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString())
+        == CalcOutcome::Calculated)
+        m_announcer->announce(resultText());
 }
 
 void MainWindow::quit()

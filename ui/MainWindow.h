@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace telvino {
 
+class ResultAnnouncer;
 class SwatchCache;
 
 class MainWindow final : public QWidget {
@@ -57,7 +58,8 @@ public slots:
     // Every drop-down of every page back on its blank entry, every result
     // label on its idle caption, the record reset; on show and page change.
     void resetPages();
-    // "Hesapla": the active page's bands into its result labels.
+    // "Hesapla": the active page's bands into its result labels, which a
+    // screen reader then reads out wherever the focus is.
     void calculate();
     // "Çıkış": resets the record and closes the window.
     void quit();
@@ -87,6 +89,7 @@ private:
     QTabWidget* m_pageControl = nullptr;
     std::array<PageControls, PageCount> m_pages;
     Buttons m_buttons;
+    ResultAnnouncer* m_announcer = nullptr;
     CalcState m_calcState;
     std::function<QString()> m_separatorSource;
     QString m_decimalSeparator = QStringLiteral(".");
