@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
+    # the screen reader test: a session bus, the accessibility bus, a listener
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     fonts-wine fonts-liberation
     appstream desktop-file-utils dpkg-dev file
     locales

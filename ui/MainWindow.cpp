@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "AboutBox.h"
+#include "AccessibleInterfaces.h"
 #include "BandComboBox.h"
 #include "ColourSwatches.h"
 #include "Descriptions.h"
@@ -10,6 +11,7 @@
 #include "PageTable.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "ResultAnnouncer.h"
 #include "ValueDialog.h"
 #include "ValueParser.h"
 #include "ValueTexts.h"
@@ -67,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
+    installAccessibleInterfaces();
     const WindowDesign& design = MainWindowDesign;
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.title));
@@ -88,6 +91,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildButtons();
     buildTabOrder();
     readDecimalSeparator();
+    m_announcer = new ResultAnnouncer(this);
 
     buildShortcuts();
     connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::resetPages);
@@ -260,7 +264,10 @@ void MainWindow::calculate()
         return;
     const PageControls& page = m_pages[*active];
     switch (outcome) {
-    case CalcOutcome::Calculated: setResults(*active, Results::Current); break;
+    case CalcOutcome::Calculated:
+        setResults(*active, Results::Current);
+        m_announcer->announce(resultText());
+        break;
     case CalcOutcome::BlankBand:
         // Nothing is written; the first band still to choose gets the focus
         // so that keyboard and screen-reader users learn where to go.

@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace telvino {
 
+class ResultAnnouncer;
+
 class MainWindow final : public QWidget {
     Q_OBJECT
 
@@ -63,7 +65,8 @@ public slots:
     // Every drop-down of every page back on its blank entry, every result
     // label on its idle caption, the record reset; on show and page change.
     void resetPages();
-    // "Hesapla": the active page's bands into its result labels.
+    // "Hesapla": the active page's bands into its result labels, which a
+    // screen reader then reads out wherever the focus is.
     void calculate();
     // "Çıkış": resets the record and closes the window.
     void quit();
@@ -118,6 +121,7 @@ private:
     Buttons m_buttons;
     Actions m_actions;
     SwatchCache m_swatches;
+    ResultAnnouncer* m_announcer = nullptr;
     CalcState m_calcState;
     std::array<Results, PageCount> m_results{};
     std::function<QString()> m_separatorSource;

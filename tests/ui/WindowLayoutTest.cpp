@@ -372,6 +372,28 @@ private slots:
             }
     }
 
+    // Qt takes a QWidget subclass it does not know for a client area, which
+    // AT-SPI calls a filler; the main window must be a window, and its tree
+    // must lead to the results' notification and back.
+    void window_is_a_window_to_screen_readers()
+    {
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(window.get());
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::Window);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Telvino"));
+        QVERIFY(access->parent());
+        QCOMPARE(access->parent()->role(), QAccessible::Application);
+        int notifications = 0;
+        for (int i = 0; i < access->childCount(); ++i) {
+            QAccessibleInterface* child = access->child(i);
+            QVERIFY(child);
+            QCOMPARE(child->parent(), access);
+            QCOMPARE(access->indexOfChild(child), i);
+            notifications += child->role() == QAccessible::Notification ? 1 : 0;
+        }
+        QCOMPARE(notifications, 1);
+    }
+
     void nothing_overlaps_and_no_text_is_clipped()
     {
         // Checked at whatever scale the test runs with (QT_SCALE_FACTOR=2
