@@ -63,16 +63,15 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(designFont());
     setWindowIcon(QIcon(QPixmap::fromImage(pictures::applicationIcon())));
     setFixedSize(design.clientSize);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    useButtonFace();
     setAutoFillBackground(true);
 
     m_pageControl = new PageTabWidget(this);
     m_pageControl->setObjectName(QLatin1String(design.pageControl));
     m_pageControl->setGeometry(design.pageControlGeometry);
 
-    SwatchCache swatches;
+    SwatchCache swatches(swatchOutline(palette()));
+    m_swatchOutline = swatches.outline();
     for (std::size_t index = 0; index < PageCount; ++index)
         buildPage(index, swatches);
     buildButtons();
@@ -266,10 +265,42 @@ void MainWindow::copyResults() const
     QApplication::clipboard()->setText(resultText());
 }
 
+bool MainWindow::useButtonFace()
+{
+    QPalette face = palette();
+    if (face.color(QPalette::Window) == face.color(QPalette::Button))
+        return false;
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    return true;
+}
+
+void MainWindow::followPalette()
+{
+    // A new palette (a desktop switching to its dark scheme, say) keeps the
+    // window's old face until it is taken from the new one; that change of
+    // palette comes back here.
+    if (useButtonFace())
+        return;
+    const QColor outline = swatchOutline(palette());
+    if (outline == m_swatchOutline)
+        return;
+    m_swatchOutline = outline;
+    SwatchCache swatches(outline);
+    for (const PageControls& page : m_pages)
+        for (QComboBox* combo : page.bands)
+            for (int item = 0; item < combo->count(); ++item)
+                if (const DisplayColour* colour
+                    = displayColour(combo->itemText(item).toStdString()))
+                    combo->setItemIcon(item, swatches.of(*colour));
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         readDecimalSeparator();
+    else if (event->type() == QEvent::PaletteChange)
+        followPalette();
     QWidget::changeEvent(event);
 }
 

@@ -15,6 +15,7 @@
 #include "CalcState.h"
 #include "PageControls.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -73,6 +74,8 @@ private:
     void buildPage(std::size_t index, SwatchCache& swatches);
     void buildButtons();
     void buildTabOrder();
+    bool useButtonFace();
+    void followPalette();
     void readDecimalSeparator();
     void refreshToolTips();
     void showBandColour(std::size_t page, std::size_t band);
@@ -90,6 +93,7 @@ private:
     CalcState m_calcState;
     std::function<QString()> m_separatorSource;
     QString m_decimalSeparator = QStringLiteral(".");
+    QColor m_swatchOutline;
     bool m_centred = false;
 };
 
