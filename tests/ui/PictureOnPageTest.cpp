@@ -372,6 +372,16 @@ private slots:
                                          .replace(QLatin1Char(' '), QLatin1Char('-'));
                 QVERIFY(window->grab().save(QDir(dir).filePath(name)));
             }
+            // And a list of swatches as it drops down.
+            auto& combo = control<QComboBox>(*window, "ComboBox15");
+            combo.showPopup();
+            QApplication::processEvents();
+            QVERIFY(combo.view()->window()->grab().save(QDir(dir).filePath(
+                QStringLiteral("%1-x%2-list.png")
+                    .arg(s < 0 ? QStringLiteral("start") : QString::fromLatin1(Schemes[s].name))
+                    .arg(screenScale())
+                    .replace(QLatin1Char(' '), QLatin1Char('-')))));
+            combo.hidePopup();
             window.reset();
         }
     }
