@@ -265,6 +265,8 @@ void MainWindow::copyResults() const
     QApplication::clipboard()->setText(resultText());
 }
 
+// The window's background is the palette's button face, the colour its
+// buttons and pages share; false when it already is.
 bool MainWindow::useButtonFace()
 {
     QPalette face = palette();
