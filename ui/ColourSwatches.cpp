@@ -43,7 +43,14 @@ const DisplayColour* displayColour(std::string_view name)
     return nullptr;
 }
 
-QIcon swatchIcon(const DisplayColour& colour)
+QColor swatchOutline(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const bool darkList = palette.color(QPalette::Base).lightness() < text.lightness();
+    return darkList ? text : QColor(0x60, 0x60, 0x60);
+}
+
+QIcon swatchIcon(const DisplayColour& colour, const QColor& outline)
 {
     // Drawn at twice the size so it stays sharp on high-density screens.
     QPixmap pixmap(24, 24);
@@ -60,7 +67,7 @@ QIcon swatchIcon(const DisplayColour& colour)
         fill.setColorAt(1.0, colour.colour);
     }
     painter.setBrush(fill);
-    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 2));
+    painter.setPen(QPen(outline, 2));
     painter.drawRoundedRect(QRectF(2, 2, 20, 20), 4, 4);
     painter.end();
     return QIcon(pixmap);
@@ -70,7 +77,7 @@ const QIcon& SwatchCache::of(const DisplayColour& colour)
 {
     QIcon& icon = m_icons[static_cast<std::size_t>(&colour - DisplayColours.data())];
     if (icon.isNull())
-        icon = swatchIcon(colour);
+        icon = swatchIcon(colour, m_outline);
     return icon;
 }
 

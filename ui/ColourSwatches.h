@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 #include <array>
@@ -23,16 +24,27 @@ struct DisplayColour {
 // nullptr for a text that is not a colour name (the blank entry, say).
 const DisplayColour* displayColour(std::string_view name);
 
+// The swatches' outline for lists drawn in `palette`: a mid grey that keeps
+// black and white swatches apart from a light list, and on a dark list,
+// where that grey would vanish beside black and brown, the list's text colour.
+QColor swatchOutline(const QPalette& palette);
+
 // A small square of the colour with a thin outline, for a drop-down entry.
-QIcon swatchIcon(const DisplayColour& colour);
+QIcon swatchIcon(const DisplayColour& colour, const QColor& outline);
 
 // One swatch per colour, drawn the first time it is asked for: the window's
 // two hundred list entries share twelve icons.
 class SwatchCache {
 public:
+    explicit SwatchCache(const QColor& outline)
+        : m_outline(outline)
+    { }
+
     const QIcon& of(const DisplayColour& colour);
+    const QColor& outline() const { return m_outline; }
 
 private:
+    QColor m_outline;
     std::array<QIcon, 12> m_icons;
 };
 

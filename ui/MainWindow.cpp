@@ -67,6 +67,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_swatches(swatchOutline(palette()))
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
     installAccessibleInterfaces();
@@ -76,9 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
     setFont(designFont());
     setWindowIcon(QIcon(QPixmap::fromImage(pictures::applicationIcon())));
     setFixedSize(design.clientSize);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    setPalette(face);
+    useButtonFace();
     setAutoFillBackground(true);
 
     m_pageControl = new PageTabWidget(this);
@@ -499,10 +498,43 @@ void MainWindow::copyResults()
     QApplication::clipboard()->setText(resultText());
 }
 
+// The window's background is the palette's button face, the colour its
+// buttons and pages share; false when it already is.
+bool MainWindow::useButtonFace()
+{
+    QPalette face = palette();
+    if (face.color(QPalette::Window) == face.color(QPalette::Button))
+        return false;
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    return true;
+}
+
+void MainWindow::followPalette()
+{
+    // A new palette (a desktop switching to its dark scheme, say) keeps the
+    // window's old face until it is taken from the new one; that change of
+    // palette comes back here.
+    if (useButtonFace())
+        return;
+    const QColor outline = swatchOutline(palette());
+    if (outline == m_swatches.outline())
+        return;
+    m_swatches = SwatchCache(outline);
+    for (const PageControls& page : m_pages)
+        for (QComboBox* combo : page.bands)
+            for (int item = 0; item < combo->count(); ++item)
+                if (const DisplayColour* colour
+                    = displayColour(combo->itemText(item).toStdString()))
+                    combo->setItemIcon(item, m_swatches.of(*colour));
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
         readDecimalSeparator();
+    else if (event->type() == QEvent::PaletteChange)
+        followPalette();
     QWidget::changeEvent(event);
 }
 

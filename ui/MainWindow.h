@@ -91,6 +91,8 @@ private:
     void buildActions();
     void setColours(std::int32_t page, std::span<const std::string_view> colours);
     void describeReading(std::size_t page);
+    bool useButtonFace();
+    void followPalette();
     void readDecimalSeparator();
     void refreshToolTips();
     void bandChanged(std::size_t page, std::size_t band);

@@ -4,6 +4,7 @@
 #include "Artwork.h"
 #include "ColourSwatches.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +20,7 @@ PictureBox::PictureBox(int picture, QWidget* parent)
 void PictureBox::setStoredImage(QImage image)
 {
     m_stored = std::move(image);
-    compose();
+    invalidate();
 }
 
 void PictureBox::setBandColour(int band, const DisplayColour* colour)
@@ -27,31 +28,60 @@ void PictureBox::setBandColour(int band, const DisplayColour* colour)
     if (band < 0 || band >= static_cast<int>(m_bands.size()) || m_bands[band] == colour)
         return;
     m_bands[band] = colour;
-    compose();
+    invalidate();
 }
 
-void PictureBox::compose()
+void PictureBox::invalidate()
 {
-    m_shown = m_stored; // shares the data until a band is painted
-    if (!m_stored.isNull()
+    m_shownValid = false;
+    update();
+}
+
+PictureBox::Look PictureBox::currentLook() const
+{
+    // The page's background as the page paints it, so that the picture
+    // shows no box of another colour around the component.
+    const QWidget* page = parentWidget() ? parentWidget() : this;
+    const QPalette& colours = page->palette();
+    return {colours.color(page->backgroundRole()).rgb(),
+        colours.color(page->foregroundRole()).rgb(), devicePixelRatioF()};
+}
+
+const QImage& PictureBox::shownImage() const
+{
+    const Look look = currentLook();
+    if (m_shownValid && m_shownLook == look)
+        return m_shown;
+    m_shownValid = true;
+    m_shownLook = look;
+    const artwork::Surface surface{QColor(look.background), QColor(look.text), look.scale};
+    m_shown = artwork::onSurface(m_picture, m_stored, surface); // shares the stored data
+    if (!m_shown.isNull()
         && std::any_of(m_bands.begin(), m_bands.end(), [](auto* c) { return c != nullptr; })) {
-        m_shown = m_stored.convertToFormat(QImage::Format_RGB32);
+        m_shown = m_shown.convertToFormat(QImage::Format_RGB32);
         QPainter painter(&m_shown);
         for (int band = 0; band < static_cast<int>(m_bands.size()); ++band)
             if (const DisplayColour* colour = m_bands[band])
                 artwork::paintBand(painter, m_picture, band, colour->colour,
                     colour->metallic ? artwork::BandFinish::Metallic : artwork::BandFinish::Plain);
     }
-    update();
+    return m_shown;
+}
+
+void PictureBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        invalidate();
+    QWidget::changeEvent(event);
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    if (m_shown.isNull())
+    const QImage& shown = shownImage();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPoint(0, 0), m_shown);
+    painter.drawImage(QPoint(0, 0), shown);
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Artwork.h"
+#include "Pictures.h"
 
 #include <QPainter>
 
@@ -128,43 +129,75 @@ TEST_P(PictureTest, black_and_brown_bands_stand_out_from_the_body)
 
 INSTANTIATE_TEST_SUITE_P(Artwork, PictureTest, ::testing::ValuesIn(pictureCases), RowName());
 
-// Every band of every picture, plain and metallic: the live preview relies
-// on paintBand() changing the band's own pixels and nothing else.
+// Every band of every picture, plain and metallic, on the stored pictures'
+// pixels and drawn for screens of one and a half and two device pixels per
+// pixel: the live preview relies on paintBand() changing the band's own
+// pixels and nothing else.
 struct BandCase {
     int picture;
     int band;
     BandFinish finish;
+    qreal scale;
 };
 
 std::vector<BandCase> allBands()
 {
     std::vector<BandCase> cases;
-    for (int p = 0; p < PictureCount; ++p)
-        for (int b = 0; b < int(picture(p)->bands.size()); ++b)
-            for (BandFinish f : {BandFinish::Plain, BandFinish::Metallic})
-                cases.push_back({p, b, f});
+    for (qreal scale : {1.0, 1.5, 2.0})
+        for (int p = 0; p < PictureCount; ++p)
+            for (int b = 0; b < int(picture(p)->bands.size()); ++b)
+                for (BandFinish f : {BandFinish::Plain, BandFinish::Metallic})
+                    cases.push_back({p, b, f, scale});
     return cases;
 }
 
 std::string bandCaseName(const ::testing::TestParamInfo<BandCase>& info)
 {
-    return std::string(picture(info.param.picture)->name) + "_band"
-        + std::to_string(info.param.band + 1)
-        + (info.param.finish == BandFinish::Metallic ? "_metallic" : "_plain");
+    const BandCase& c = info.param;
+    return QStringLiteral("%1_band%2_%3_x%4")
+        .arg(QLatin1String(picture(c.picture)->name))
+        .arg(c.band + 1)
+        .arg(QLatin1String(c.finish == BandFinish::Metallic ? "metallic" : "plain"))
+        .arg(c.scale)
+        .replace(QLatin1Char('.'), QLatin1Char('_'))
+        .toStdString();
 }
 
-class PaintBandTest : public ::testing::TestWithParam<BandCase> { };
+// The device pixels a band covers at `scale`: its edges on the nearest
+// device pixel edges.
+QRect deviceRegion(const QRect& band, qreal scale)
+{
+    const auto at = [scale](int v) { return int(std::lround(v * scale)); };
+    return QRect(QPoint(at(band.left()), at(band.top())),
+        QPoint(at(band.right() + 1) - 1, at(band.bottom() + 1) - 1));
+}
+
+class PaintBandTest : public ::testing::TestWithParam<BandCase> {
+protected:
+    QImage rendered() const
+    {
+        return render(GetParam().picture, Surface{.scale = GetParam().scale});
+    }
+    QRect region() const
+    {
+        return deviceRegion(
+            picture(GetParam().picture)->bands[GetParam().band].rect, GetParam().scale);
+    }
+    QImage painted(const QColor& colour, BandFinish finish) const
+    {
+        QImage image = rendered();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBand(painter, GetParam().picture, GetParam().band, colour, finish);
+        return image;
+    }
+};
 
 TEST_P(PaintBandTest, repaints_its_whole_region_and_nothing_else)
 {
-    const auto [p, b, finish] = GetParam();
-    const QImage before = render(p);
-    QImage after = before;
-    QPainter painter(&after);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBand(painter, p, b, QColor(0, 170, 60), finish);
-    painter.end();
-    const QRect region = picture(p)->bands[b].rect;
+    const QImage before = rendered();
+    const QImage after = painted(QColor(0, 170, 60), GetParam().finish);
+    const QRect region = this->region();
     int changedInside = 0;
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x) {
@@ -178,16 +211,21 @@ TEST_P(PaintBandTest, repaints_its_whole_region_and_nothing_else)
     EXPECT_EQ(changedInside, region.width() * region.height());
 }
 
+// A band painted over another leaves nothing of it, not even along edges
+// that fall between device pixels: painting the stored look again is the
+// stored picture.
+TEST_P(PaintBandTest, painting_the_stored_look_again_changes_nothing)
+{
+    const Band& band = picture(GetParam().picture)->bands[GetParam().band];
+    EXPECT_EQ(painted(QColor(band.stored.colour), band.stored.finish), rendered());
+}
+
 TEST_P(PaintBandTest, shows_the_hue_of_its_colour)
 {
-    const auto [p, b, finish] = GetParam();
+    const auto finish = GetParam().finish;
     for (const QColor colour : {QColor(205, 40, 35), QColor(40, 150, 60), QColor(35, 80, 195)}) {
-        QImage image = render(p);
-        QPainter painter(&image);
-        paintBand(painter, p, b, colour, finish);
-        painter.end();
-        const QRect region = picture(p)->bands[b].rect;
-        const QColor centre = image.pixelColor(region.center());
+        const QImage image = painted(colour, finish);
+        const QColor centre = image.pixelColor(region().center());
         int diff = std::abs(centre.hslHue() - colour.hslHue());
         diff = std::min(diff, 360 - diff);
         EXPECT_LE(diff, 12) << qPrintable(colour.name()) << " came out as "
@@ -197,12 +235,148 @@ TEST_P(PaintBandTest, shows_the_hue_of_its_colour)
 
 INSTANTIATE_TEST_SUITE_P(Artwork, PaintBandTest, ::testing::ValuesIn(allBands()), bandCaseName);
 
+// What a picture may be drawn on: the stored look, Fusion's own face (one
+// level off the pictures' grey), dark pages, and light ones whose face or
+// text is not the stored look's.
+struct SurfaceCase {
+    const char* name;
+    QRgb background;
+    QRgb text;
+    qreal scale;
+    bool storedLook; // the committed JPEG can be shown as it is
+};
+
+const SurfaceCase surfaceCases[] = {
+    {"stored", ButtonFace, 0xFF000000, 1.0, true},
+    {"fusion_face", 0xFFEFEFEF, 0xFF000000, 1.0, true},
+    {"fusion_face_x2", 0xFFEFEFEF, 0xFF000000, 2.0, false},
+    {"fusion_face_x1_5", 0xFFEFEFEF, 0xFF000000, 1.5, false},
+    {"dark_grey", 0xFF353535, 0xFFF0F0F0, 1.0, false},
+    {"dark_grey_x1_5", 0xFF353535, 0xFFF0F0F0, 1.5, false},
+    {"dark_slate_x2", 0xFF31363B, 0xFFFCFCFC, 2.0, false},
+    {"white", 0xFFFFFFFF, 0xFF000000, 1.0, false},
+    {"blue_text", ButtonFace, 0xFF1030A0, 1.0, false},
+};
+
+class SurfaceTest : public ::testing::TestWithParam<std::tuple<SurfaceCase, int>> {
+protected:
+    const SurfaceCase& row() const { return std::get<0>(GetParam()); }
+    int index() const { return std::get<1>(GetParam()); }
+    Surface surface() const
+    {
+        return Surface{QColor(row().background), QColor(row().text), row().scale};
+    }
+    // Where the drawing's two parts hide the background, at the row's scale.
+    QImage component() const { return opacity(index(), Part::Component, row().scale); }
+    QImage leaders() const { return opacity(index(), Part::Leaders, row().scale); }
+};
+
+std::string surfaceCaseName(const ::testing::TestParamInfo<std::tuple<SurfaceCase, int>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + picture(std::get<1>(info.param))->name;
+}
+
+TEST_P(SurfaceTest, is_drawn_at_its_scale_on_its_background)
+{
+    const QImage image = render(index(), surface());
+    const QSize size = picture(index())->size;
+    EXPECT_EQ(image.size(),
+        QSize(int(std::ceil(size.width() * row().scale)),
+            int(std::ceil(size.height() * row().scale))));
+    EXPECT_EQ(image.devicePixelRatio(), row().scale);
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    const QImage solid = component(), ink = leaders();
+    ASSERT_EQ(solid.size(), image.size());
+    ASSERT_EQ(ink.size(), image.size());
+    int clear = 0, wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(solid.pixel(x, y)) == 0 && qAlpha(ink.pixel(x, y)) == 0) {
+                ++clear;
+                wrong += image.pixel(x, y) != row().background;
+            }
+    EXPECT_GT(clear, image.width() * image.height() / 3);
+    EXPECT_EQ(wrong, 0) << "of " << clear << " background pixels";
+}
+
+TEST_P(SurfaceTest, component_looks_the_same_on_every_surface)
+{
+    const QImage image = render(index(), surface());
+    const QImage stored = render(index(), Surface{.scale = row().scale});
+    const QImage solid = component(), ink = leaders();
+    int opaque = 0, changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(solid.pixel(x, y)) == 255 && qAlpha(ink.pixel(x, y)) == 0) {
+                ++opaque;
+                changed += image.pixel(x, y) != stored.pixel(x, y);
+            }
+    EXPECT_GT(opaque, image.width() * image.height() / 8);
+    EXPECT_EQ(changed, 0) << "of " << opaque << " component pixels";
+}
+
+TEST_P(SurfaceTest, leader_lines_stand_out_from_the_background)
+{
+    const QImage image = render(index(), surface());
+    const QImage ink = leaders();
+    const int background = QColor(row().background).lightness();
+    int lines = 0, faint = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(ink.pixel(x, y)) == 255) {
+                ++lines;
+                faint += std::abs(image.pixelColor(x, y).lightness() - background) < 80;
+            }
+    EXPECT_GT(lines, 20);
+    EXPECT_EQ(faint, 0) << "of " << lines << " leader pixels";
+}
+
+// What a page shows: the decoded JPEG where it suits the surface; at one
+// pixel per pixel elsewhere its component's opaque pixels with everything
+// around them drawn for the surface; at other scales a drawing.
+TEST_P(SurfaceTest, page_shows_the_stored_picture_where_it_suits)
+{
+    EXPECT_EQ(suitsStoredLook(surface()), row().storedLook);
+    const QImage stored = telvino::pictures::embeddedPicture(index());
+    ASSERT_FALSE(stored.isNull());
+    const QImage shown = onSurface(index(), stored, surface());
+    if (row().storedLook) {
+        EXPECT_EQ(shown.cacheKey(), stored.cacheKey());
+        return;
+    }
+    const QImage drawn = render(index(), surface());
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_EQ(shown.devicePixelRatio(), row().scale);
+    if (row().scale != 1.0) {
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn);
+        return;
+    }
+    const QImage solid = component(), ink = leaders();
+    const QImage jpeg = stored.convertToFormat(QImage::Format_RGB32);
+    int fromJpeg = 0, wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const bool keep = qAlpha(solid.pixel(x, y)) == 255 && qAlpha(ink.pixel(x, y)) == 0;
+            fromJpeg += keep;
+            wrong += shown.pixel(x, y) != (keep ? jpeg : drawn).pixel(x, y);
+        }
+    EXPECT_GT(fromJpeg, 0);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Artwork, SurfaceTest,
+    ::testing::Combine(::testing::ValuesIn(surfaceCases), ::testing::Range(0, PictureCount)),
+    surfaceCaseName);
+
 TEST(ArtworkIndices, unknown_pictures_and_bands_draw_nothing)
 {
     EXPECT_EQ(picture(-1), nullptr);
     EXPECT_EQ(picture(PictureCount), nullptr);
     EXPECT_TRUE(render(-1).isNull());
     EXPECT_TRUE(render(PictureCount).isNull());
+    EXPECT_TRUE(opacity(-1, Part::Component).isNull());
+    EXPECT_TRUE(onSurface(PictureCount, render(0), Surface{}).isNull());
+    EXPECT_TRUE(onSurface(0, QImage(), Surface{QColor(Qt::black)}).isNull());
 
     const QImage before = render(0);
     QImage after = before;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's picture follows the colours picked in its drop-downs and goes
 // back to its stored look with the drop-downs.
+#include "PictureChecks.h"
 #include "WindowFixture.h"
 
 #include "Artwork.h"
@@ -37,31 +38,6 @@ int changedOutsideBands(const telvino::artwork::Picture& picture, const QImage& 
                 && x.pixel(column, row) != y.pixel(column, row))
                 ++changed;
     return changed;
-}
-
-// The average colour of the middle of a band, away from its shaded edges.
-QColor bandMiddle(const QImage& image, const QRect& band)
-{
-    const QRect middle
-        = band.adjusted(band.width() / 3, band.height() / 3, -band.width() / 3, -band.height() / 3);
-    long r = 0, g = 0, b = 0, n = 0;
-    for (int y = middle.top(); y <= middle.bottom(); ++y)
-        for (int x = middle.left(); x <= middle.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            r += qRed(pixel);
-            g += qGreen(pixel);
-            b += qBlue(pixel);
-            ++n;
-        }
-    return n ? QColor(int(r / n), int(g / n), int(b / n)) : QColor();
-}
-
-bool looksLike(const QColor& seen, const QColor& wanted)
-{
-    if (wanted.hsvSaturation() < 60) // black, grey, white, silver: by lightness
-        return seen.hsvSaturation() < 90 && qAbs(seen.lightness() - wanted.lightness()) < 60;
-    const int hueDistance = qAbs(seen.hsvHue() - wanted.hsvHue());
-    return qMin(hueDistance, 360 - hueDistance) <= 20 && seen.hsvSaturation() >= 60;
 }
 
 } // namespace

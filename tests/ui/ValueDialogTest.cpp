@@ -67,7 +67,7 @@ class ValueDialogTest : public QObject {
 
 private:
     std::unique_ptr<MainWindow> window;
-    telvino::SwatchCache swatches;
+    telvino::SwatchCache swatches{QColor(0x60, 0x60, 0x60)};
 
     // Opens the dialog with Ctrl+F and lets `use` work in it; the dialog
     // must close by what `use` does.

@@ -321,21 +321,22 @@ private slots:
         const QSize sizes[] = {{81, 99}, {81, 110}, {117, 78}, {117, 102}, {117, 126}};
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
             telvino::PictureBox* box = window->page(p).picture;
-            QCOMPARE(box->shownImage().size(), sizes[p]);
             pageControl(*window).setCurrentIndex(static_cast<int>(p));
             const QImage grab = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage shown = box->shownImage().convertToFormat(QImage::Format_RGB32);
             // The picture's corners land on the box's top-left at its natural
             // size: one picture pixel per device-independent pixel, whatever
-            // the screen's scale.
+            // the screen's scale, drawn in the screen's device pixels.
             const int scale = qRound(grab.devicePixelRatio());
             QCOMPARE(grab.size(), box->size() * scale);
-            const QSize size = sizes[p];
+            QCOMPARE(shown.deviceIndependentSize(), QSizeF(sizes[p]));
+            const QSize size = sizes[p] * scale;
+            QCOMPARE(shown.size(), size);
             QCOMPARE(grab.pixel(0, 0), shown.pixel(0, 0));
-            QCOMPARE(grab.pixel(scale * size.width() - 1, scale * size.height() - 1),
+            QCOMPARE(grab.pixel(size.width() - 1, size.height() - 1),
                 shown.pixel(size.width() - 1, size.height() - 1));
-            QCOMPARE(grab.pixel(scale * size.width() - 1, 0), shown.pixel(size.width() - 1, 0));
-            QCOMPARE(grab.pixel(0, scale * size.height() - 1), shown.pixel(0, size.height() - 1));
+            QCOMPARE(grab.pixel(size.width() - 1, 0), shown.pixel(size.width() - 1, 0));
+            QCOMPARE(grab.pixel(0, size.height() - 1), shown.pixel(0, size.height() - 1));
             QVERIFY(!box->accessibleDescription().isEmpty());
         }
         pageControl(*window).setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -265,10 +266,19 @@ void fillBody(QPainter& painter, const QPainterPath& body, const QLinearGradient
     painter.fillPath(body, fill);
 }
 
-// Thin callout lines from the left edge to a dot just left of each band.
-void drawLeaders(QPainter& painter, const Picture& pic)
+// The leader lines' ink: the page's text colour softened towards the
+// background by as much as Leader is black on the button face.
+QColor leaderInk(const Surface& surface)
 {
-    const QColor ink(Leader);
+    constexpr qreal Strength = (qRed(ButtonFace) - qRed(Leader)) / qreal(qRed(ButtonFace));
+    const QColor b = surface.background.toRgb(), t = surface.text.toRgb();
+    const auto mix = [](int from, int to) { return qRound(from + (to - from) * Strength); };
+    return QColor(mix(b.red(), t.red()), mix(b.green(), t.green()), mix(b.blue(), t.blue()));
+}
+
+// Thin callout lines from the left edge to a dot just left of each band.
+void drawLeaders(QPainter& painter, const Picture& pic, const QColor& ink)
+{
     constexpr qreal Knee = 6.0;
     for (const Band& band : pic.bands) {
         const qreal ey = band.leaderEnd.y() + 0.5; // pixel centres keep the lines crisp
@@ -349,35 +359,130 @@ const Picture* picture(int index)
     return &model().pictures[index];
 }
 
+namespace {
+
+// A band's rectangle with its edges on the nearest device pixel edges of the
+// painter's device, in the painter's coordinates, when the painter scales.
+QRectF deviceAligned(const QPainter& painter, const QRect& rect)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() != QTransform::TxScale)
+        return rect;
+    const QRectF device = toDevice.mapRect(QRectF(rect));
+    const QRectF aligned(QPointF(std::round(device.left()), std::round(device.top())),
+        QPointF(std::round(device.right()), std::round(device.bottom())));
+    return toDevice.inverted().mapRect(aligned);
+}
+
+void drawPart(QPainter& painter, int p, Part part, const Surface& surface)
+{
+    const Picture& pic = model().pictures[p];
+    if (part == Part::Leaders) {
+        drawLeaders(painter, pic, leaderInk(surface));
+        return;
+    }
+    if (pic.component == Component::Resistor)
+        drawResistor(painter, p);
+    else
+        drawCapacitor(painter, p);
+    for (int b = 0; b < int(pic.bands.size()); ++b)
+        paintBand(painter, p, b, QColor(pic.bands[b].stored.colour), pic.bands[b].stored.finish);
+}
+
+// An image of picture `p` at `scale`, painted in picture coordinates.
+QImage canvas(int p, qreal scale, QImage::Format format)
+{
+    const QSize size = model().pictures[p].size;
+    QImage image(qCeil(size.width() * scale), qCeil(size.height() * scale), format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+} // namespace
+
 void paintBand(QPainter& painter, int p, int band, const QColor& colour, BandFinish finish)
 {
     const Picture* pic = picture(p);
     if (!pic || band < 0 || band >= int(pic->bands.size()))
         return;
     const auto [x0, x1] = shadingSpan(p);
+    const QLinearGradient fill = shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish));
+    const QRect& rect = pic->bands[band].rect;
     painter.save();
-    painter.fillRect(
-        pic->bands[band].rect, shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish)));
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        painter.fillRect(rect, fill);
+    } else {
+        // Whole device pixels, so that no fringe of the band beneath is left.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(deviceAligned(painter, rect), fill);
+    }
     painter.restore();
 }
 
-QImage render(int p)
+QImage render(int p, const Surface& surface)
 {
-    const Picture* pic = picture(p);
-    if (!pic)
+    if (!picture(p))
         return {};
-    QImage image(pic->size, QImage::Format_RGB32);
-    image.fill(ButtonFace);
+    QImage image = canvas(p, surface.scale, QImage::Format_RGB32);
+    image.fill(surface.background.rgb());
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (pic->component == Component::Resistor)
-        drawResistor(painter, p);
-    else
-        drawCapacitor(painter, p);
-    for (int b = 0; b < int(pic->bands.size()); ++b)
-        paintBand(painter, p, b, QColor(pic->bands[b].stored.colour), pic->bands[b].stored.finish);
-    drawLeaders(painter, *pic);
+    drawPart(painter, p, Part::Component, surface);
+    drawPart(painter, p, Part::Leaders, surface);
     return image;
+}
+
+QImage opacity(int p, Part part, qreal scale)
+{
+    if (!picture(p))
+        return {};
+    QImage image = canvas(p, scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawPart(painter, p, part, Surface{QColor(ButtonFace), QColor(Qt::black), scale});
+    }
+    return image.convertToFormat(QImage::Format_Alpha8);
+}
+
+bool suitsStoredLook(const Surface& surface)
+{
+    // Two levels: Fusion's face, 0xEFEFEF, is one away from the pictures'.
+    constexpr int Tolerance = 2;
+    const auto near = [](const QColor& a, QRgb b) {
+        const QRgb c = a.rgb();
+        return qAbs(qRed(c) - qRed(b)) <= Tolerance && qAbs(qGreen(c) - qGreen(b)) <= Tolerance
+            && qAbs(qBlue(c) - qBlue(b)) <= Tolerance;
+    };
+    return surface.scale == 1.0 && near(surface.background, ButtonFace)
+        && near(leaderInk(surface), Leader);
+}
+
+QImage onSurface(int p, const QImage& stored, const Surface& surface)
+{
+    if (stored.isNull() || !picture(p))
+        return {};
+    if (surface.scale != 1.0)
+        return render(p, surface);
+    if (suitsStoredLook(surface))
+        return stored;
+    QImage shown = render(p, surface);
+    const QImage component = opacity(p, Part::Component);
+    const QImage leaders = opacity(p, Part::Leaders);
+    const QImage source = stored.convertToFormat(QImage::Format_RGB32);
+    if (source.size() != shown.size())
+        return shown;
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        const uchar* solid = component.constScanLine(y);
+        const uchar* ink = leaders.constScanLine(y);
+        for (int x = 0; x < shown.width(); ++x)
+            if (solid[x] == 255 && ink[x] == 0)
+                out[x] = in[x];
+    }
+    return shown;
 }
 
 QImage renderIcon()

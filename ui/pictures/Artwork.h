@@ -35,7 +35,7 @@ struct BandLook {
 
 struct Band {
     // Whole pixels of the picture that the band covers. paintBand() touches
-    // these pixels and no others.
+    // these pixels and no others (at a scale, the device pixels they round to).
     QRect rect;
     // Where the band's leader line meets the picture's left edge.
     QPoint leaderEnd;
@@ -58,13 +58,50 @@ std::span<const Picture> pictures();
 // nullptr when index is not 0..4.
 const Picture* picture(int index);
 
-// The stored look of a picture, Format_RGB32; a null image for an unknown index.
-QImage render(int picture);
+// What a picture is drawn on, and how finely. The defaults give the stored
+// look, the one the committed JPEGs show.
+struct Surface {
+    QColor background = QColor(ButtonFace);
+    // The page's text colour. The leader lines are drawn in it, softened
+    // towards the background as the stored dark grey is black on the face.
+    QColor text = QColor(Qt::black);
+    // Device pixels per picture pixel: a screen's device pixel ratio.
+    qreal scale = 1.0;
+};
+
+// A picture drawn on `surface`, Format_RGB32: picture size × scale (rounded
+// up) device pixels, with that device pixel ratio, so that it is drawn at
+// one picture pixel per device-independent pixel. The default is the stored
+// look. A null image for an unknown index.
+QImage render(int picture, const Surface& surface = {});
+
+// The parts of a drawing: the component (body, outline, wires, bands) and
+// the leader lines that run from its bands to the left edge.
+enum class Part { Component, Leaders };
+
+// How much `part` of a picture hides what it is drawn on, per device pixel
+// at `scale`, Format_Alpha8: 255 where it is opaque, 0 where the background
+// shows unchanged, in between along antialiased edges and the outline.
+QImage opacity(int picture, Part part, qreal scale = 1.0);
+
+// True when `surface` is, to within what no eye can tell, the one the stored
+// pictures were drawn for, so that a stored picture can be shown as it is.
+bool suitsStoredLook(const Surface& surface);
+
+// What a page shows of picture `picture` on `surface`, given `stored`, its
+// decoded JPEG. At scale 1: `stored` itself where suitsStoredLook(), else
+// `stored` moved onto the surface (the pixels the component covers wholly
+// as stored; background, edges and leader lines drawn anew). At any other
+// scale: drawn anew, as render() does. Null when `stored` is null.
+QImage onSurface(int picture, const QImage& stored, const Surface& surface);
 
 // Paints band `band` (0-based, top to bottom) of picture `picture` in `colour`,
 // shaded like the rest of the drawing. The painter must paint in picture pixel
-// coordinates (e.g. on a copy of the decoded picture). Unknown picture or band
-// indices paint nothing.
+// coordinates: on a copy of the decoded picture, or of a render at any scale
+// (whose device pixel ratio makes the painter do so). At a scale the band's
+// edges are moved onto the nearest device pixel edges, the same in render(),
+// so a band painted again covers exactly the pixels of the band it replaces.
+// Unknown picture or band indices paint nothing.
 void paintBand(QPainter& painter, int picture, int band, const QColor& colour, BandFinish finish);
 
 inline constexpr int IconSize = 32;
