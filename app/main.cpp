@@ -31,25 +31,21 @@ bool displayAvailable()
     return !platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland");
 }
 
-// What the window needs that does not need the application object: the
-// system's font configuration (about ten milliseconds of reading and parsing,
-// which the first text laid out would otherwise wait for) and the decoded
-// pictures. A second core does it while Qt connects to the display; without
-// a thread it all simply happens later, on first use.
-class EarlyWork {
+// The system's font configuration, read and parsed (about ten milliseconds,
+// which the first text laid out would otherwise wait for), on a second core
+// while Qt connects to the display. Without a thread it simply happens
+// later, on first use.
+class FontConfiguration {
 public:
-    EarlyWork()
+    FontConfiguration()
     {
         try {
-            m_thread = std::thread([] {
-                FcInit();
-                telvino::pictures::decodeEmbeddedPictures();
-            });
+            m_thread = std::thread([] { FcInit(); });
         } catch (const std::system_error&) { }
     }
-    EarlyWork(const EarlyWork&) = delete;
-    EarlyWork& operator=(const EarlyWork&) = delete;
-    ~EarlyWork() { finish(); }
+    FontConfiguration(const FontConfiguration&) = delete;
+    FontConfiguration& operator=(const FontConfiguration&) = delete;
+    ~FontConfiguration() { finish(); }
 
     void finish()
     {
@@ -73,7 +69,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    EarlyWork early;
+    FontConfiguration fonts;
 
     // The program takes no arguments; Qt is not given any to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -82,9 +78,12 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Telvino"));
     QApplication::setDesktopFileName(QStringLiteral("org.telvino.Telvino"));
 
-    // Qt reads the font configuration only if nobody has yet; waiting here
-    // keeps it from reading it a second time.
-    early.finish();
+    // The pictures need no fonts: they are decoded while the font
+    // configuration is still being read. Qt reads that configuration only if
+    // nobody has yet; waiting for it before the window lays out its first
+    // text keeps Qt from reading it twice.
+    telvino::pictures::decodeEmbeddedPictures();
+    fonts.finish();
     telvino::MainWindow window;
     window.show();
     return QApplication::exec();

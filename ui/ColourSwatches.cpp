@@ -73,7 +73,7 @@ QIcon swatchIcon(const DisplayColour& colour, const QColor& outline)
     return QIcon(pixmap);
 }
 
-const QIcon& SwatchCache::of(const DisplayColour& colour)
+const QIcon& SwatchCache::of(const DisplayColour& colour) const
 {
     QIcon& icon = m_icons[static_cast<std::size_t>(&colour - DisplayColours.data())];
     if (icon.isNull())

@@ -40,12 +40,12 @@ public:
         : m_outline(outline)
     { }
 
-    const QIcon& of(const DisplayColour& colour);
+    const QIcon& of(const DisplayColour& colour) const;
     const QColor& outline() const { return m_outline; }
 
 private:
     QColor m_outline;
-    std::array<QIcon, 12> m_icons;
+    mutable std::array<QIcon, 12> m_icons;
 };
 
 // "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V": what the colour stands for

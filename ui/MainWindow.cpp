@@ -4,6 +4,7 @@
 #include "AboutBox.h"
 #include "AccessibleInterfaces.h"
 #include "BandComboBox.h"
+#include "BandListModel.h"
 #include "ColourSwatches.h"
 #include "Descriptions.h"
 #include "DesignFont.h"
@@ -43,16 +44,6 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPoint position)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
 // How long a short message near the drop-downs stays.
 constexpr int NoticeMilliseconds = 4000;
 
@@ -74,6 +65,8 @@ MainWindow::MainWindow(QWidget* parent)
     const WindowDesign& design = MainWindowDesign;
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.title));
+    // The font comes before every control, which is then made with it: a
+    // drop-down told of a new font builds its list there and then.
     setFont(designFont());
     setWindowIcon(QIcon(QPixmap::fromImage(pictures::applicationIcon())));
     setFixedSize(design.clientSize);
@@ -87,16 +80,44 @@ MainWindow::MainWindow(QWidget* parent)
     buildActions();
     for (std::size_t index = 0; index < PageCount; ++index)
         buildPage(index);
+    m_captionSizes.clear(); // later captions are laid out as they come
     buildButtons();
     buildTabOrder();
+    buildShortcuts();
     readDecimalSeparator();
     m_announcer = new ResultAnnouncer(this);
 
-    buildShortcuts();
     connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::resetPages);
 }
 
 MainWindow::~MainWindow() = default;
+
+QLabel* MainWindow::makeLabel(
+    QWidget* parent, const char* name, const QString& caption, QPoint position)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(position);
+    // Every label has the window's font, so a caption needs the same size
+    // wherever it stands.
+    if (const auto known = m_captionSizes.constFind(caption); known != m_captionSizes.cend()) {
+        label->resize(*known);
+    } else {
+        label->adjustSize();
+        m_captionSizes.insert(caption, label->size());
+    }
+    return label;
+}
+
+BandListModel* MainWindow::bandList(BandRole role, ComponentKind kind)
+{
+    BandListModel*& list = m_bandLists[static_cast<std::size_t>(role) * 2
+        + (kind == ComponentKind::Resistor ? 0 : 1)];
+    if (!list)
+        list = new BandListModel(role, kind, m_swatches, this);
+    return list;
+}
 
 void MainWindow::buildPage(std::size_t index)
 {
@@ -118,25 +139,19 @@ void MainWindow::buildPage(std::size_t index)
     makeLabel(sheet, design.heading, QString::fromUtf8(HeadingCaption), HeadingPosition);
 
     for (std::size_t band = 0; band < layout.bands.size(); ++band) {
-        const BandRole role = layout.bands[band].role;
-        QLabel* label = makeLabel(sheet, design.bands[band].label,
-            QStringLiteral("%1. Renk :").arg(band + 1), BandRowPlaces[band].label);
+        const QString caption = QStringLiteral("%1. Renk :").arg(band + 1);
+        const QString meaning = bandRoleText(layout, band);
+        QLabel* label
+            = makeLabel(sheet, design.bands[band].label, caption, BandRowPlaces[band].label);
+        label->setToolTip(meaning);
 
         auto* combo = new BandComboBox(sheet);
         combo->setObjectName(QLatin1String(design.bands[band].comboBox));
         combo->setGeometry(QRect(BandRowPlaces[band].comboBox, BandComboBoxSize));
         combo->setMaxVisibleItems(11);
-        for (std::size_t item = 0; item < itemCount(role); ++item) {
-            const auto text = *itemText(role, layout.kind, item);
-            if (const DisplayColour* colour = displayColour(text))
-                combo->addItem(m_swatches.of(*colour), fromUtf8(text));
-            else
-                combo->addItem(fromUtf8(text));
-        }
+        combo->setModel(bandList(layout.bands[band].role, layout.kind));
         label->setBuddy(combo);
-        const QString meaning = bandRoleText(layout, band);
-        label->setToolTip(meaning);
-        combo->setAccessibleName(label->text());
+        combo->setAccessibleName(caption);
         combo->setAccessibleDescription(meaning);
         connect(combo, &QComboBox::currentIndexChanged, this,
             [this, index, band] { bandChanged(index, band); });
@@ -465,17 +480,9 @@ void MainWindow::readDecimalSeparator()
 void MainWindow::refreshToolTips()
 {
     const std::string separator = m_decimalSeparator.toStdString();
-    for (const PageControls& page : m_pages)
-        for (std::size_t band = 0; band < page.bands.size(); ++band) {
-            QComboBox* combo = page.bands[band];
-            for (int item = 1; item < combo->count(); ++item) {
-                // The entry's meaning, for the mouse and for screen readers.
-                const QString meaning = roleToolTip(
-                    page.layout->bands[band].role, combo->itemText(item).toStdString(), separator);
-                combo->setItemData(item, meaning, Qt::ToolTipRole);
-                combo->setItemData(item, meaning, Qt::AccessibleDescriptionRole);
-            }
-        }
+    for (BandListModel* list : m_bandLists)
+        if (list)
+            list->setDecimalSeparator(separator);
 }
 
 QString MainWindow::resultText() const
@@ -521,12 +528,9 @@ void MainWindow::followPalette()
     if (outline == m_swatches.outline())
         return;
     m_swatches = SwatchCache(outline);
-    for (const PageControls& page : m_pages)
-        for (QComboBox* combo : page.bands)
-            for (int item = 0; item < combo->count(); ++item)
-                if (const DisplayColour* colour
-                    = displayColour(combo->itemText(item).toStdString()))
-                    combo->setItemIcon(item, m_swatches.of(*colour));
+    for (BandListModel* list : m_bandLists)
+        if (list)
+            list->swatchesChanged();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -16,6 +16,8 @@
 #include "ColourSwatches.h"
 #include "PageControls.h"
 
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -24,12 +26,14 @@
 #include <optional>
 
 class QAction;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 
 namespace telvino {
 
+class BandListModel;
 class ResultAnnouncer;
 
 class MainWindow final : public QWidget {
@@ -85,6 +89,10 @@ protected:
 
 private:
     void buildPage(std::size_t index);
+    // The entries every drop-down of `role` on pages of `kind` shows.
+    BandListModel* bandList(BandRole role, ComponentKind kind);
+    // A label of the design: named, placed, sized to its caption.
+    QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPoint position);
     void buildButtons();
     void buildTabOrder();
     void buildShortcuts();
@@ -123,6 +131,10 @@ private:
     Buttons m_buttons;
     Actions m_actions;
     SwatchCache m_swatches;
+    std::array<BandListModel*, 12> m_bandLists{}; // by role and kind
+    // While the window is built: the size each caption needs; many labels
+    // share a caption, and working one out lays the text out.
+    QHash<QString, QSize> m_captionSizes;
     ResultAnnouncer* m_announcer = nullptr;
     CalcState m_calcState;
     std::array<Results, PageCount> m_results{};

@@ -40,6 +40,8 @@ void WindowView::setCaption(const PageLayout& page, std::size_t result, std::str
 
 void setLabelCaption(QLabel* label, const QString& caption)
 {
+    if (label->text() == caption)
+        return; // already sized to it
     label->setText(caption);
     label->adjustSize();
 }
