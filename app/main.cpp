@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -31,29 +32,40 @@ bool displayAvailable()
     return !platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland");
 }
 
-// The system's font configuration, read and parsed (about ten milliseconds,
-// which the first text laid out would otherwise wait for), on a second core
-// while Qt connects to the display. Without a thread it simply happens
-// later, on first use.
-class FontConfiguration {
+// What the window needs that does not need the application object, done by
+// a second core while Qt connects to the display: the system's font
+// configuration (about ten milliseconds of reading and parsing, which the
+// first text laid out would otherwise wait for), then the pictures. The
+// window waits only for the fonts; a picture it asks for before the thread
+// has decoded it is decoded by whichever comes first, once. Without a thread
+// it all simply happens on first use.
+class EarlyWork {
 public:
-    FontConfiguration()
+    EarlyWork()
     {
         try {
-            m_thread = std::thread([] { FcInit(); });
-        } catch (const std::system_error&) { }
+            m_thread = std::thread([this] {
+                FcInit();
+                m_fonts.set_value();
+                telvino::pictures::decodeEmbeddedPictures();
+            });
+        } catch (const std::system_error&) {
+            m_fonts.set_value();
+        }
     }
-    FontConfiguration(const FontConfiguration&) = delete;
-    FontConfiguration& operator=(const FontConfiguration&) = delete;
-    ~FontConfiguration() { finish(); }
-
-    void finish()
+    EarlyWork(const EarlyWork&) = delete;
+    EarlyWork& operator=(const EarlyWork&) = delete;
+    ~EarlyWork()
     {
         if (m_thread.joinable())
             m_thread.join();
     }
 
+    void waitForFonts() { m_fontsRead.wait(); }
+
 private:
+    std::promise<void> m_fonts;
+    std::shared_future<void> m_fontsRead = m_fonts.get_future().share();
     std::thread m_thread;
 };
 
@@ -69,7 +81,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    FontConfiguration fonts;
+    EarlyWork early;
 
     // The program takes no arguments; Qt is not given any to interpret either.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -78,12 +90,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Telvino"));
     QApplication::setDesktopFileName(QStringLiteral("org.telvino.Telvino"));
 
-    // The pictures need no fonts: they are decoded while the font
-    // configuration is still being read. Qt reads that configuration only if
-    // nobody has yet; waiting for it before the window lays out its first
-    // text keeps Qt from reading it twice.
-    telvino::pictures::decodeEmbeddedPictures();
-    fonts.finish();
+    // Qt reads the font configuration only if nobody has yet; waiting for it
+    // here keeps Qt from reading it a second time.
+    early.waitForFonts();
     telvino::MainWindow window;
     window.show();
     return QApplication::exec();
