@@ -65,10 +65,10 @@ Expected<Bands, Failures> readBandArguments(const Request& request)
 
     Bands bands{.page = page, .colours = {}};
     for (std::size_t band = 0; band < colours.size(); ++band) {
-        const auto [argument, text] = colours[band];
+        const std::string_view text = colours[band].text;
         const auto refuse = [&](Problem problem) {
             failures.push_back({.problem = problem,
-                .argument = argument,
+                .argument = colours[band].argument,
                 .text = text,
                 .page = page,
                 .band = band});
