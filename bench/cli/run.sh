@@ -13,8 +13,10 @@
 # prefix, so the program finds its catalogue as an installed one does, then
 # times it under a Turkish locale (the comma separator and the catalogue in
 # use, when tr_TR.UTF-8 is installed) and under C.UTF-8.
-# Set BASELINE=/path/to/an/older/telvino-cli to time its plain decode as
-# well, for a before-and-after comparison.
+# Set BASELINE=/path/to/another/build-dir to time that build's plain decode
+# as well, for a before-and-after comparison; it is installed the same way,
+# since where the program lies changes what the loader looks for (its
+# $ORIGIN run path) and so the time of every start.
 #
 # Prints hyperfine's figures and the median ratios to the plain decode;
 # exits 1 when --encode or --json is more than 10 % slower than it.
@@ -32,6 +34,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-cli-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build_dir" --prefix "$work/prefix" --component cli >/dev/null
 cli=$work/prefix/bin/telvino-cli
+baseline=
+if [[ -n ${BASELINE:-} ]]; then
+    cmake --build "$BASELINE" -j2 --target telvino-cli >/dev/null
+    cmake --install "$BASELINE" --prefix "$work/baseline" --component cli >/dev/null
+    baseline=$work/baseline/bin/telvino-cli
+fi
 
 locales=(C.UTF-8)
 if locale -a 2>/dev/null | grep -qx tr_TR.utf8; then
@@ -47,8 +55,8 @@ details="$cli --details 0 Sarı Mor Kırmızı Altın"
 status=0
 for locale in "${locales[@]}"; do
     commands=(-n plain "$plain" -n encode "$encode" -n json "$json" -n details "$details")
-    if [[ -n ${BASELINE:-} ]]; then
-        commands+=(-n baseline-plain "$BASELINE 0 Sarı Mor Kırmızı Altın")
+    if [[ -n $baseline ]]; then
+        commands+=(-n baseline-plain "$baseline 0 Sarı Mor Kırmızı Altın")
     fi
     echo
     echo "=== LC_ALL=$locale, $runs runs each ==="
