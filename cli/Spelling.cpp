@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace telvino::cli {
 namespace {
@@ -69,7 +70,19 @@ constexpr std::array<EnglishName, 14> EnglishNames{{
     {"silver", colour::Silver},
 }};
 
-constexpr std::array<std::string_view, PageCount> PageAliases{"r4", "r5", "c4", "c5", "c6"};
+// r for resistor, c for capacitor, and the number of bands.
+struct PageAlias {
+    std::string_view alias;
+    std::int32_t page;
+};
+
+constexpr std::array<PageAlias, PageCount> PageAliases{{
+    {"r4", 0},
+    {"r5", 1},
+    {"c4", 2},
+    {"c5", 3},
+    {"c6", 4},
+}};
 
 template <typename Table>
 auto startingWith(const Table& table, std::string_view text)
@@ -137,12 +150,12 @@ const PageLayout* readPage(std::string_view text)
     const auto key = folded(text);
     if (!key || key->empty())
         return nullptr;
-    for (const PageLayout& page : PageLayouts) {
-        const auto index = static_cast<std::size_t>(page.index);
-        if ((index < PageAliases.size() && PageAliases[index] == *key)
-            || folded(page.tabCaption) == key)
+    for (const PageAlias& alias : PageAliases)
+        if (alias.alias == *key)
+            return findPage(alias.page);
+    for (const PageLayout& page : PageLayouts)
+        if (folded(page.tabCaption) == key)
             return &page;
-    }
     return nullptr;
 }
 
