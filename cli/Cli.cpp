@@ -1,73 +1,178 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
 
+#include "Json.h"
 #include "Options.h"
+#include "Spelling.h"
 #include "Texts.h"
 #include "Utf8.h"
 
 #include "CalcState.h"
 #include "ColourTables.h"
 #include "Decoder.h"
+#include "Encoder.h"
+#include "Expected.h"
+#include "ValueTexts.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <vector>
 
 namespace telvino::cli {
 namespace {
+
+using Failures = std::vector<Failure>;
 
 bool isBlank(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-std::optional<Failure> calculateText(
-    const Request& request, std::string_view separator, std::string& out)
+const PageLayout* pageArgument(const Request& request, Failures& failures)
 {
-    if (request.positionals.empty())
-        return Failure{.problem = Problem::NoPage};
+    if (request.positionals.empty()) {
+        failures.push_back({.problem = Problem::NoPage});
+        return nullptr;
+    }
     const Positional& pageArg = request.positionals.front();
-    const PageLayout* page = parsePage(pageArg.text);
+    const PageLayout* page = readPage(pageArg.text);
     if (!page)
-        return Failure{
-            .problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
+        failures.push_back(
+            {.problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text});
+    return page;
+}
+
+// The page and its colours as the colour tables spell them, whatever
+// spelling was typed. Every band that cannot be read is reported, so that
+// one run shows everything there is to correct.
+struct Bands {
+    const PageLayout* page = nullptr;
+    BandColours colours;
+};
+
+Expected<Bands, Failures> readBandArguments(const Request& request)
+{
+    Failures failures;
+    const PageLayout* page = pageArgument(request, failures);
+    if (!page)
+        return failures;
 
     const auto colours = std::span(request.positionals).subspan(1);
     if (colours.size() != page->bands.size())
-        return Failure{.problem = Problem::WrongColourCount, .page = page, .given = colours.size()};
+        return Failures{
+            {.problem = Problem::WrongColourCount, .page = page, .given = colours.size()}};
 
-    std::array<int, MaxBands> indices{};
+    Bands bands{.page = page, .colours = {}};
     for (std::size_t band = 0; band < colours.size(); ++band) {
-        const auto [argument, text] = colours[band];
-        if (isBlank(text))
-            return Failure{.problem = Problem::BlankColour,
-                .argument = argument,
+        const std::string_view text = colours[band].text;
+        const auto refuse = [&](Problem problem) {
+            failures.push_back({.problem = problem,
+                .argument = colours[band].argument,
                 .text = text,
                 .page = page,
-                .band = band};
+                .band = band});
+        };
+        if (isBlank(text)) {
+            refuse(Problem::BlankColour);
+            continue;
+        }
         const auto names = roleColours(page->bands[band].role);
-        const auto it = std::find(names.begin(), names.end(), text);
-        if (it == names.end())
-            return Failure{.problem = Problem::ColourNotOffered,
-                .argument = argument,
-                .text = text,
-                .page = page,
-                .band = band};
+        const auto colour = readColour(text);
+        if (!colour || std::find(names.begin(), names.end(), *colour) == names.end()) {
+            refuse(Problem::ColourNotOffered);
+            continue;
+        }
+        bands.colours.push(*colour);
+    }
+    if (!failures.empty())
+        return failures;
+    return bands;
+}
+
+// The result texts through the same calculation the window runs.
+std::array<std::string, MaxResults> resultTexts(const Bands& bands, std::string_view separator)
+{
+    const PageLayout& page = *bands.page;
+    std::array<int, MaxBands> indices{};
+    for (std::size_t band = 0; band < bands.colours.count; ++band) {
+        const auto names = roleColours(page.bands[band].role);
+        const auto it = std::find(names.begin(), names.end(), bands.colours.names[band]);
         indices[band] = static_cast<int>(it - names.begin()) + 1; // entry 0 is the blank one
     }
-
     SelectionView view;
-    view.selectIndices(page->index, std::span(indices).first(colours.size()));
+    view.selectIndices(page.index, std::span(indices).first(bands.colours.count));
     CalcState state;
-    switch (calculate(view, state, separator)) {
-    case CalcOutcome::Calculated: break;
-    case CalcOutcome::NoPage:
-        return Failure{
-            .problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text};
-    case CalcOutcome::BlankBand: return Failure{.problem = Problem::BlankColour, .page = page};
+    // Every band holds a colour its drop-down offers, so this always calculates.
+    calculate(view, state, separator);
+    return view.captions;
+}
+
+void appendResults(const Bands& bands, std::string_view separator, std::string& out)
+{
+    const auto captions = resultTexts(bands, separator);
+    for (std::size_t i = 0; i < bands.page->results.size(); ++i) {
+        out += captions[i];
+        out += '\n';
     }
-    for (std::size_t i = 0; i < page->results.size(); ++i) {
-        out += view.captions[i];
+}
+
+std::optional<Failures> decode(const Request& request, std::string_view separator, std::string& out)
+{
+    const auto bands = readBandArguments(request);
+    if (!bands)
+        return bands.error();
+    switch (request.action) {
+    case Action::Json: {
+        const auto captions = resultTexts(*bands, separator);
+        out += readingJson(*bands->page, bands->colours.view(),
+            std::span(captions).first(bands->page->results.size()));
+        out += '\n';
+        break;
+    }
+    case Action::Details:
+        appendResults(*bands, separator, out);
+        for (const auto& line : readingDetails(*bands->page, bands->colours.view(), separator)) {
+            out += line;
+            out += '\n';
+        }
+        break;
+    default: appendResults(*bands, separator, out); break;
+    }
+    return std::nullopt;
+}
+
+// --encode PAGE VALUE [OTHER...]: the value bands' colours, or with a value
+// for each remaining band every band's, so that the output read back as a
+// page's colours always gives the value again.
+std::optional<Failures> encode(const Request& request, std::string& out)
+{
+    Failures failures;
+    const PageLayout* page = pageArgument(request, failures);
+    if (!page)
+        return failures;
+    if (request.positionals.size() < 2)
+        return Failures{{.problem = Problem::NoValue, .page = page}};
+
+    const auto values = std::span(request.positionals).subspan(1);
+    const std::size_t others = values.size() - 1;
+    if (others != 0 && others != page->bands.size() - valueBandCount(*page))
+        return Failures{{.problem = Problem::WrongValueCount, .page = page, .given = others}};
+
+    std::array<std::string_view, MaxBands> texts{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        texts[i] = values[i].text;
+    const auto colours = encodePageTexts(*page, std::span(texts).first(values.size()));
+    if (!colours) {
+        const Positional& at = values[std::min(colours.error().argument, values.size() - 1)];
+        return Failures{{.problem = Problem::ValueRefused,
+            .argument = at.argument,
+            .text = at.text,
+            .page = page,
+            .value = colours.error()}};
+    }
+    for (const auto name : colours->view()) {
+        out += name;
         out += '\n';
     }
     return std::nullopt;
@@ -76,40 +181,43 @@ std::optional<Failure> calculateText(
 int run(std::span<const std::string_view> args, std::string_view localeSeparator, std::string& out,
     std::string& err)
 {
+    std::string_view separator = effectiveLocaleSeparator(localeSeparator);
     // Output is only appended once nothing can fail any more.
-    const auto fail = [&](const Failure& failure) {
-        err += describe(failure);
+    const auto fail = [&](const Failures& failures) {
+        for (const Failure& failure : failures)
+            err += describe(failure, separator);
         return ExitBadInput;
     };
 
     Request request;
     if (const auto failure = parseArguments(args, request))
-        return fail(*failure);
+        return fail({*failure});
+    if (request.separator)
+        separator = *request.separator;
 
+    std::optional<Failures> failures;
     switch (request.action) {
     case Action::Help: out += helpText(); return ExitSuccess;
     case Action::Version: out += versionText(); return ExitSuccess;
     case Action::List: {
-        const PageLayout* page = parsePage(request.listPage->text);
+        const PageLayout* page = readPage(request.listPage->text);
         if (!page)
-            return fail({.problem = Problem::UnknownPage,
+            return fail({{.problem = Problem::UnknownPage,
                 .argument = request.listPage->argument,
-                .text = request.listPage->text});
+                .text = request.listPage->text}});
         if (!request.positionals.empty())
-            return fail({.problem = Problem::ListWithColours,
+            return fail({{.problem = Problem::ListWithColours,
                 .argument = request.positionals.front().argument,
-                .text = request.positionals.front().text});
+                .text = request.positionals.front().text}});
         out += listText(*page);
         return ExitSuccess;
     }
-    case Action::Calculate: break;
+    case Action::Encode: failures = encode(request, out); break;
+    case Action::Calculate:
+    case Action::Json:
+    case Action::Details: failures = decode(request, separator, out); break;
     }
-
-    const std::string_view separator
-        = request.separator ? *request.separator : effectiveLocaleSeparator(localeSeparator);
-    if (const auto failure = calculateText(request, separator, out))
-        return fail(*failure);
-    return ExitSuccess;
+    return failures ? fail(*failures) : ExitSuccess;
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Encoder.h"
 #include "PageLayouts.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace telvino::cli {
@@ -15,6 +17,7 @@ enum class Problem {
     UnknownOption,
     MissingValue,
     RepeatedOption,
+    ConflictingOptions,
     SeparatorEmpty,
     SeparatorTooLong,
     SeparatorControl,
@@ -24,15 +27,20 @@ enum class Problem {
     WrongColourCount,
     BlankColour,
     ColourNotOffered,
+    NoValue,         // --encode with a page but no value
+    WrongValueCount, // --encode with some but not all of the remaining bands
+    ValueRefused,    // --encode: a value that does not parse or fit the page
 };
 
 struct Failure {
     Problem problem;
     std::size_t argument = 0; // 1-based position on the command line
     std::string_view text{};  // the argument, option or value at fault
+    std::string_view other{}; // the second option of a conflicting pair
     const PageLayout* page = nullptr;
     std::size_t band = 0;  // 0-based
-    std::size_t given = 0; // number of colours given
+    std::size_t given = 0; // number of colours or values given
+    std::optional<PageTextFailure> value{};
 };
 
 } // namespace telvino::cli

@@ -15,9 +15,12 @@ namespace {
 
 enum OptionId : int {
     Help = 'h',
+    List = 'l',
     Version = 0x100,
-    List,
     DecimalSeparator,
+    Json,
+    Details,
+    Encode,
 };
 
 struct OptionSpec {
@@ -31,6 +34,9 @@ constexpr OptionSpec Options[] = {
     {"--version", no_argument, Version},
     {"--list", required_argument, List},
     {"--decimal-separator", required_argument, DecimalSeparator},
+    {"--json", no_argument, Json},
+    {"--details", no_argument, Details},
+    {"--encode", no_argument, Encode},
 };
 
 // getopt's table, from the same rows: the names without their dashes.
@@ -45,7 +51,7 @@ constexpr auto LongOptions = [] {
 // printed by getopt. "-" before it: every argument comes back in
 // command-line order, positionals as 1, so that the first problem met is
 // the one reported and the page stays before its colours.
-constexpr char ShortOptions[] = "-:h";
+constexpr char ShortOptions[] = "-:hl:";
 
 std::string_view flagOf(int id)
 {
@@ -53,6 +59,30 @@ std::string_view flagOf(int id)
         if (o.id == id)
             return o.flag;
     return {};
+}
+
+Action actionOf(int id)
+{
+    switch (id) {
+    case Json: return Action::Json;
+    case Details: return Action::Details;
+    case Encode: return Action::Encode;
+    case List: return Action::List;
+    default: return Action::Calculate;
+    }
+}
+
+// The options that choose what to do exclude each other.
+std::optional<Failure> chooseAction(Request& request, int id, int& chosenBy)
+{
+    if (chosenBy == id)
+        return Failure{.problem = Problem::RepeatedOption, .text = flagOf(id)};
+    if (chosenBy != 0)
+        return Failure{
+            .problem = Problem::ConflictingOptions, .text = flagOf(chosenBy), .other = flagOf(id)};
+    chosenBy = id;
+    request.action = actionOf(id);
+    return std::nullopt;
 }
 
 // getopt_long reads a C argv, which it is free to permute. It is given
@@ -149,6 +179,7 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
         return failure;
 
     ArgvCopy copy(args);
+    int chosenBy = 0; // the option that set the action
     opterr = 0;
     optind = 0; // start afresh: getopt keeps its place between calls otherwise
     for (;;) {
@@ -164,10 +195,15 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
         case Help: request.action = Action::Help; return std::nullopt;
         case Version: request.action = Action::Version; return std::nullopt;
         case List:
-            if (request.listPage)
-                return Failure{.problem = Problem::RepeatedOption, .text = flagOf(List)};
+            if (const auto failure = chooseAction(request, id, chosenBy))
+                return failure;
             request.listPage = Positional{valueArgument, value};
-            request.action = Action::List;
+            break;
+        case Json:
+        case Details:
+        case Encode:
+            if (const auto failure = chooseAction(request, id, chosenBy))
+                return failure;
             break;
         case DecimalSeparator:
             if (request.separator)
@@ -191,13 +227,6 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
     for (int index = optind; index < copy.argc(); ++index)
         request.positionals.push_back({static_cast<std::size_t>(index), copy.argument(index)});
     return std::nullopt;
-}
-
-const PageLayout* parsePage(std::string_view text)
-{
-    if (text.size() != 1 || text[0] < '0' || text[0] > '9')
-        return nullptr;
-    return findPage(text[0] - '0');
 }
 
 } // namespace telvino::cli

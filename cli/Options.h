@@ -10,7 +10,8 @@
 
 namespace telvino::cli {
 
-enum class Action { Calculate, List, Help, Version };
+// Calculate, Json and Details read a page's colours; Encode a page's values.
+enum class Action { Calculate, Json, Details, Encode, List, Help, Version };
 
 // An argument that is not an option or an option's value, in command-line
 // order, with its 1-based position.
@@ -32,10 +33,7 @@ struct Request {
 // argument; "--" ends the options), everything else in order as positionals.
 // The first problem met wins; --help and --version end the reading. Every
 // argument is first checked to be valid UTF-8 of at most MaxArgumentBytes.
+// At most one of --json, --details, --encode and --list is given.
 std::optional<Failure> parseArguments(std::span<const std::string_view> args, Request& request);
-
-// Pages are named by their one-digit index only: "+1", " 1", "01" or "1.0"
-// are refused rather than guessed at.
-const PageLayout* parsePage(std::string_view text);
 
 } // namespace telvino::cli

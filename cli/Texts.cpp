@@ -2,9 +2,13 @@
 #include "Texts.h"
 
 #include "Cli.h"
+#include "Spelling.h"
+#include "Translation.h"
 #include "Utf8.h"
 
 #include "ColourTables.h"
+#include "FormatNumber.h"
+#include "ValueTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +22,18 @@
 namespace telvino::cli {
 namespace {
 
-constexpr std::string_view HelpHint = "Try 'telvino-cli --help' for more information.\n";
+// Every text below is English and goes through the catalogue; the
+// Turkish one (cli/po/tr.po) words the value messages as the window does.
+
+std::string number(std::size_t n)
+{
+    return std::to_string(n);
+}
+
+std::string helpHint()
+{
+    return formatted(translated("Try '%s --help' for more information."), {ProgramName}) + "\n";
+}
 
 std::string_view roleName(const PageLayout& page, const BandLayout& band)
 {
@@ -26,34 +41,35 @@ std::string_view roleName(const PageLayout& page, const BandLayout& band)
     case BandRole::Digit:
         // The last band of the six-band capacitor is read with the digit
         // table but is not part of the number.
-        return band.field == Field::Digit3 && page.significantDigits < 3 ? "temperature coefficient"
-                                                                         : "digit";
+        return band.field == Field::Digit3 && page.significantDigits < 3
+            ? translated("temperature coefficient")
+            : translated("digit");
     case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: return "multiplier";
+    case BandRole::CapacitorMultiplier: return translated("multiplier");
     case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return "tolerance";
-    case BandRole::WorkingVoltage: return "working voltage";
+    case BandRole::CapacitorTolerance: return translated("tolerance");
+    case BandRole::WorkingVoltage: return translated("working voltage");
     }
     return {};
 }
 
-std::string joined(std::span<const std::string_view> names)
+std::string joined(std::span<const std::string_view> names, std::string_view between = ", ")
 {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
-            text += ", ";
+            text += between;
         text += names[i];
     }
     return text;
 }
 
-std::string roleList(const PageLayout& page)
+std::string roleList(const PageLayout& page, std::size_t from = 0)
 {
     std::array<std::string_view, MaxBands> roles{};
-    for (std::size_t i = 0; i < page.bands.size(); ++i)
-        roles[i] = roleName(page, page.bands[i]);
-    return joined(std::span(roles).first(page.bands.size()));
+    for (std::size_t i = from; i < page.bands.size(); ++i)
+        roles[i - from] = roleName(page, page.bands[i]);
+    return joined(std::span(roles).first(page.bands.size() - from));
 }
 
 std::string pageNumber(const PageLayout& page)
@@ -61,175 +77,362 @@ std::string pageNumber(const PageLayout& page)
     return std::string(1, static_cast<char>('0' + page.index));
 }
 
-std::string bandName(const PageLayout& page, std::size_t band)
+std::string trimmed(std::string_view text)
 {
-    return "band " + std::to_string(band + 1) + " (" + std::string(roleName(page, page.bands[band]))
-        + ") of page " + pageNumber(page);
-}
-
-// Folds what is easy to mistype on a keyboard without Turkish letters, so
-// that "kirmizi" can point at "Kırmızı". Used only for the hint; the colour
-// itself must always be given exactly.
-std::string folded(std::string_view text)
-{
-    struct Fold {
-        std::string_view from;
-        char to;
-    };
-    static constexpr Fold Folds[] = {
-        {"ı", 'i'},
-        {"İ", 'i'},
-        {"ş", 's'},
-        {"Ş", 's'},
-        {"ğ", 'g'},
-        {"Ğ", 'g'},
-        {"ü", 'u'},
-        {"Ü", 'u'},
-        {"ö", 'o'},
-        {"Ö", 'o'},
-        {"ç", 'c'},
-        {"Ç", 'c'},
-    };
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-
-    std::string out;
-    while (!text.empty()) {
-        const auto fold = std::find_if(std::begin(Folds), std::end(Folds),
-            [&](const Fold& f) { return text.starts_with(f.from); });
-        if (fold != std::end(Folds)) {
-            out += fold->to;
-            text.remove_prefix(fold->from.size());
-            continue;
-        }
-        const char c = text.front();
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        text.remove_prefix(1);
-    }
-    return out;
+    return std::string(text);
 }
 
-std::optional<std::string_view> suggestion(
-    std::span<const std::string_view> names, std::string_view given)
+std::string colourRefusal(const Failure& f)
 {
-    const std::string key = folded(given);
-    for (const auto name : names)
-        if (folded(name) == key)
-            return name;
-    return std::nullopt;
+    const auto names = roleColours(f.page->bands[f.band].role);
+    const auto offered = [&](std::optional<std::string_view> colour) {
+        return colour && std::find(names.begin(), names.end(), *colour) != names.end();
+    };
+    const std::string band = number(f.band + 1);
+    const std::string role(roleName(*f.page, f.page->bands[f.band]));
+    const std::string page = pageNumber(*f.page);
+    const std::string accepted = joined(names);
+
+    // What is still refused may be a colour this band does not have, or
+    // what the reader would take once the spaces around it are gone.
+    if (const auto colour = readColour(f.text); colour && *colour != f.text)
+        return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (%5$s); "
+                                    "accepted colours: %6$s"),
+            {band, role, page, quoted(f.text), *colour, accepted});
+    if (const auto near = readColour(trimmed(f.text)); offered(near))
+        return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (did you "
+                                    "mean %5$s?); accepted colours: %6$s"),
+            {band, role, page, quoted(f.text), quoted(*near), accepted});
+    return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s; accepted "
+                                "colours: %5$s"),
+        {band, role, page, quoted(f.text), accepted});
+}
+
+std::string valueText(Decimal value, const PageLayout& page, std::string_view separator)
+{
+    return formatValue(value, page.kind, separator);
+}
+
+std::string decimalText(Decimal value, std::string_view separator)
+{
+    return FormatNumber(value.toDouble(), separator);
+}
+
+std::string parseText(const ParseFailure& f, ComponentKind kind)
+{
+    const bool resistor = kind == ComponentKind::Resistor;
+    const std::string part = quoted(f.part);
+    switch (f.error) {
+    case ParseError::Empty:
+        switch (f.quantity) {
+        case Quantity::Value: return translated("the value is empty.");
+        case Quantity::Tolerance: return translated("the tolerance is empty.");
+        case Quantity::Voltage: return translated("the working voltage is empty.");
+        case Quantity::TemperatureCoefficient:
+            return translated("the temperature coefficient is empty.");
+        }
+        break;
+    case ParseError::NotANumber: return formatted(translated("not a number: %s"), {part});
+    case ParseError::TwoSeparators:
+        return formatted(translated("more than one decimal separator in the number: %s"), {part});
+    case ParseError::TwoPrefixes: return formatted(translated("more than one prefix: %s"), {part});
+    case ParseError::UnknownPrefix:
+        return formatted(
+            translated("unknown prefix: %s (prefixes: p, n, u, µ, m, k, M, G)."), {part});
+    case ParseError::UnknownUnit:
+        switch (f.quantity) {
+        case Quantity::Tolerance:
+            return formatted(
+                translated("unknown unit: %s; the tolerance is written in percent."), {part});
+        case Quantity::Voltage:
+            return formatted(
+                translated("unknown unit: %s; the voltage is written in volts (V)."), {part});
+        default:
+            return formatted(resistor ? translated("unknown prefix or unit: %s (prefixes: p, n, u, "
+                                                   "µ, m, k, M, G; unit: Ω or ohm).")
+                                      : translated("unknown prefix or unit: %s (prefixes: p, n, u, "
+                                                   "µ, m, k, M, G; unit: F)."),
+                {part});
+        }
+    case ParseError::OtherKindUnit:
+        return formatted(resistor ? translated("this is a resistor page; %s is a capacitor unit.")
+                                  : translated("this is a capacitor page; %s is a resistor unit."),
+            {part});
+    case ParseError::Negative:
+        switch (f.quantity) {
+        case Quantity::Value: return translated("the value cannot be negative.");
+        case Quantity::Tolerance: return translated("the tolerance cannot be negative.");
+        case Quantity::Voltage: return translated("the working voltage cannot be negative.");
+        case Quantity::TemperatureCoefficient:
+            return translated("the temperature coefficient cannot be negative.");
+        }
+        break;
+    case ParseError::TooManyDigits:
+        return formatted(translated("at most %s significant digits can be written."),
+            {std::to_string(MaxParsedDigits)});
+    case ParseError::OutOfRange: return translated("the number is too large or too small.");
+    case ParseError::NotADigit:
+        return formatted(
+            translated("the temperature coefficient is a single digit from 0 to 9: %s"), {part});
+    }
+    return {};
+}
+
+std::string digitsWord(int digits)
+{
+    switch (digits) {
+    case 2: return translated("two");
+    case 3: return translated("three");
+    default: return std::to_string(digits);
+    }
+}
+
+std::string notInTable(const EncodeFailure& f, std::string_view separator)
+{
+    std::string_view unit;
+    const char* pattern = nullptr;
+    switch (f.role) {
+    case BandRole::ResistorTolerance:
+    case BandRole::CapacitorTolerance:
+        unit = " %";
+        pattern = translated("the tolerance band has no %1$s; it has: %2$s.");
+        break;
+    case BandRole::WorkingVoltage:
+        unit = " V";
+        pattern = translated("the working voltage band has no %1$s; it has: %2$s.");
+        break;
+    case BandRole::Digit:
+        pattern = translated("the temperature coefficient band has no %1$s; it has: %2$s.");
+        break;
+    case BandRole::ResistorMultiplier:
+    case BandRole::CapacitorMultiplier:
+        pattern = translated("the multiplier band has no %1$s; it has: %2$s.");
+        break;
+    }
+    // With a decimal comma, a comma between the numbers would blur them.
+    const std::string_view between = separator.find(',') == std::string_view::npos ? ", " : "; ";
+    std::string values;
+    for (const Decimal value : bandValues(f.role)) {
+        if (!values.empty())
+            values += between;
+        values += decimalText(value, separator);
+    }
+    return formatted(
+        pattern, {decimalText(f.value, separator) + std::string(unit), values + std::string(unit)});
+}
+
+std::string encodeText(const EncodeFailure& f, const PageLayout& page, std::string_view separator)
+{
+    const std::string caption(page.tabCaption);
+    std::string text;
+    switch (f.error) {
+    case EncodeError::TooManyDigits:
+        text = f.below && f.above
+            ? formatted(translated("%1$s shows at most %2$s significant digits; nearest: %3$s "
+                                   "and %4$s."),
+                {caption, digitsWord(page.significantDigits), valueText(*f.below, page, separator),
+                    valueText(*f.above, page, separator)})
+            : formatted(translated("%1$s shows at most %2$s significant digits."),
+                {caption, digitsWord(page.significantDigits)});
+        break;
+    case EncodeError::BelowRange:
+        text = f.above ? formatted(translated("too small for %1$s; the smallest value is %2$s."),
+                   {caption, valueText(*f.above, page, separator)})
+                       : formatted(translated("too small for %s."), {caption});
+        break;
+    case EncodeError::AboveRange:
+        text = f.below ? formatted(translated("too large for %1$s; the largest value is %2$s."),
+                   {caption, valueText(*f.below, page, separator)})
+                       : formatted(translated("too large for %s."), {caption});
+        break;
+    case EncodeError::NotInTable: return notInTable(f, separator);
+    case EncodeError::TooManyValues:
+        return formatted(translated("%1$s takes at most %2$s values after the value (%3$s)."),
+            {caption, number(page.bands.size() - valueBandCount(page)),
+                roleList(page, valueBandCount(page))});
+    }
+    if (f.widerPage)
+        if (const PageLayout* wider = findPage(*f.widerPage)) {
+            text += ' ';
+            text += formatted(translated("%s shows this value."), {wider->tabCaption});
+        }
+    return text;
+}
+
+std::string valueRefusal(const Failure& f, std::string_view separator)
+{
+    const PageTextFailure& failure = *f.value;
+    const std::string reason = std::holds_alternative<ParseFailure>(failure.reason)
+        ? parseText(std::get<ParseFailure>(failure.reason), f.page->kind)
+        : encodeText(std::get<EncodeFailure>(failure.reason), *f.page, separator);
+    return formatted(
+        translated("argument %1$s (%2$s): %3$s"), {number(f.argument), quoted(f.text), reason});
 }
 
 } // namespace
 
 // The one place where every problem gets its words.
-std::string describe(const Failure& f)
+std::string describe(const Failure& f, std::string_view separator)
 {
     std::string text(ProgramName);
     text += ": ";
-    const auto argument = "argument " + std::to_string(f.argument);
+    const auto line = [&](std::string sentence) { text += sentence + "\n"; };
     switch (f.problem) {
     case Problem::ArgumentTooLong:
-        text += argument + " is " + std::to_string(f.text.size()) + " bytes long; at most "
-            + std::to_string(MaxArgumentBytes) + " bytes are accepted\n";
+        line(formatted(translated("argument %1$s is %2$s bytes long; at most %3$s bytes are "
+                                  "accepted"),
+            {number(f.argument), number(f.text.size()), number(MaxArgumentBytes)}));
         break;
     case Problem::ArgumentNotUtf8:
-        text += argument + " is not valid UTF-8: " + quoted(f.text) + "\n";
+        line(formatted(translated("argument %1$s is not valid UTF-8: %2$s"),
+            {number(f.argument), quoted(f.text)}));
         break;
     case Problem::UnknownOption:
-        text += "unknown option " + quoted(f.text) + "\n";
-        text += HelpHint;
+        line(formatted(translated("unknown option %s"), {quoted(f.text)}));
+        text += helpHint();
         break;
     case Problem::MissingValue:
-        text += "option " + std::string(f.text) + " needs a value\n";
-        text += HelpHint;
+        line(formatted(translated("option %s needs a value"), {f.text}));
+        text += helpHint();
         break;
     case Problem::RepeatedOption:
-        text += "option " + std::string(f.text) + " is given more than once\n";
+        line(formatted(translated("option %s is given more than once"), {f.text}));
         break;
-    case Problem::SeparatorEmpty: text += "the decimal separator must not be empty\n"; break;
+    case Problem::ConflictingOptions:
+        line(formatted(
+            translated("options %1$s and %2$s cannot be used together"), {f.text, f.other}));
+        break;
+    case Problem::SeparatorEmpty:
+        line(translated("the decimal separator must not be empty"));
+        break;
     case Problem::SeparatorTooLong:
-        text += "the decimal separator " + quoted(f.text) + " is " + std::to_string(f.text.size())
-            + " bytes long; at most " + std::to_string(MaxSeparatorBytes) + " bytes are accepted\n";
+        line(formatted(translated("the decimal separator %1$s is %2$s bytes long; at most %3$s "
+                                  "bytes are accepted"),
+            {quoted(f.text), number(f.text.size()), number(MaxSeparatorBytes)}));
         break;
     case Problem::SeparatorControl:
-        text += "the decimal separator " + quoted(f.text) + " holds a control character\n";
+        line(formatted(
+            translated("the decimal separator %s holds a control character"), {quoted(f.text)}));
         break;
     case Problem::NoPage:
-        text += "no page given\n";
-        text += HelpHint;
+        line(translated("no page given"));
+        text += helpHint();
         break;
     case Problem::UnknownPage:
-        text += "unknown page " + quoted(f.text) + "; the page is one of 0, 1, 2, 3, 4 (see "
-            + std::string(ProgramName) + " --help)\n";
+        line(formatted(translated("unknown page %1$s; the page is one of 0, 1, 2, 3, 4, an alias "
+                                  "r4, r5, c4, c5, c6 or a tab caption such as Direnç(4) (see "
+                                  "%2$s --help)"),
+            {quoted(f.text), ProgramName}));
         break;
     case Problem::ListWithColours:
-        text += "--list takes only a page, not " + quoted(f.text) + "\n";
+        line(formatted(translated("--list takes only a page, not %s"), {quoted(f.text)}));
         break;
     case Problem::WrongColourCount:
-        text += "page " + pageNumber(*f.page) + " (" + std::string(f.page->tabCaption) + ") needs "
-            + std::to_string(f.page->bands.size()) + " colours, one per band (" + roleList(*f.page)
-            + "); " + std::to_string(f.given) + " given\n";
+        line(formatted(translated("page %1$s (%2$s) needs %3$s colours, one per band (%4$s); %5$s "
+                                  "given"),
+            {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size()),
+                roleList(*f.page), number(f.given)}));
         break;
-    case Problem::BlankColour: {
-        const auto names = roleColours(f.page->bands[f.band].role);
-        text += bandName(*f.page, f.band) + " is blank; choose one of: " + joined(names) + "\n";
+    case Problem::BlankColour:
+        line(formatted(translated("band %1$s (%2$s) of page %3$s is blank; choose one of: %4$s"),
+            {number(f.band + 1), roleName(*f.page, f.page->bands[f.band]), pageNumber(*f.page),
+                joined(roleColours(f.page->bands[f.band].role))}));
+        break;
+    case Problem::ColourNotOffered: line(colourRefusal(f)); break;
+    case Problem::NoValue:
+        line(translated("--encode needs a value after the page"));
+        text += helpHint();
+        break;
+    case Problem::WrongValueCount: {
+        const std::size_t first = valueBandCount(*f.page);
+        line(formatted(translated("page %1$s (%2$s) takes after the value either nothing or %3$s "
+                                  "values, one per remaining band (%4$s); %5$s given"),
+            {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size() - first),
+                roleList(*f.page, first), number(f.given)}));
         break;
     }
-    case Problem::ColourNotOffered: {
-        const auto names = roleColours(f.page->bands[f.band].role);
-        text += bandName(*f.page, f.band) + " does not offer " + quoted(f.text);
-        if (const auto near = suggestion(names, f.text))
-            text += " (did you mean " + quoted(*near) + "?)";
-        text += "; accepted colours: " + joined(names) + "\n";
-        break;
-    }
+    case Problem::ValueRefused: line(valueRefusal(f, separator)); break;
     }
     return text;
 }
 
 std::string helpText()
 {
-    std::string text
-        = "Usage: telvino-cli [--decimal-separator SEP] PAGE COLOUR...\n"
-          "       telvino-cli --list PAGE\n"
-          "       telvino-cli --help | --version\n"
-          "\n"
-          "Decodes the colour bands of a resistor or capacitor and prints the results,\n"
-          "one per line, as the Telvino window shows them. Give the page index and one\n"
-          "colour name per band of that page, in band order.\n"
-          "\n"
-          "Pages:\n";
+    std::string text = translated(
+        "Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...\n"
+        "       telvino-cli [--decimal-separator SEP] --encode PAGE VALUE [OTHER...]\n"
+        "       telvino-cli --list PAGE\n"
+        "       telvino-cli --help | --version\n"
+        "\n"
+        "Decodes the colour bands of a resistor or capacitor and prints the results,\n"
+        "one per line, as the Telvino window shows them. Give the page and one\n"
+        "colour name per band of that page, in band order. With --encode it goes the\n"
+        "other way: from a value to the colours of the page's bands.\n");
+    text += "\n";
+    text += translated("Pages:\n");
     for (const auto& page : PageLayouts)
         text += "  " + pageNumber(page) + "  " + std::string(page.tabCaption) + ": "
             + roleList(page) + "\n";
-    text += "\n"
-            "Options:\n"
-            "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
-            "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
-            "  --list PAGE              print the colours each band of PAGE accepts\n"
-            "  -h, --help               print this help and exit\n"
-            "  --version                print the version and exit\n"
-            "\n"
-            "Colours: ";
+    text += translated(
+        "A page is given by its number, by its alias (r4, r5, c4, c5, c6) or by its\n"
+        "tab caption (Direnç(4) ...).\n"
+        "\n"
+        "Options:\n"
+        "  --json                   print the results as one JSON object: page, results,\n"
+        "                           unit, value (in ohms or farads), tolerance, minimum,\n"
+        "                           maximum, voltage, temperature_digit, series, reversed\n"
+        "  --details                after the results, the tolerance range, the standard\n"
+        "                           series (or the nearest standard values) and the\n"
+        "                           reversed reading, as the window's tooltip gives them\n"
+        "  --encode                 print the colours of VALUE, one per line: the value\n"
+        "                           bands, or every band when OTHER gives the value of\n"
+        "                           each of the page's remaining bands\n"
+        "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
+        "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
+        "  -l, --list PAGE          print the colours each band of PAGE accepts\n"
+        "  -h, --help               print this help and exit\n"
+        "  --version                print the version and exit\n");
+    text += "\n";
+    text += translated("Colours: ");
     text += joined(ColourNames);
-    text += "\n"
-            "\n"
-            "Example:\n"
-            "  telvino-cli 0 Sarı Mor Kırmızı Altın\n"
-            "\n"
-            "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n";
+    text += "\n";
+    text += translated(
+        "  in any case, with the Turkish letters also as plain ASCII (sari, kirmizi,\n"
+        "  gumus), or in English: black, brown, red, orange, yellow, green, blue,\n"
+        "  violet or purple, grey or gray, white, gold, silver. The results always\n"
+        "  use the Turkish names.\n"
+        "\n"
+        "Values for --encode: 4k7, 4.7k, \"4,7 kΩ\", 470R, 100nF, 2u2, 6.8p; a plain\n"
+        "number is ohms on the resistor pages and picofarads on the capacitor pages.\n"
+        "OTHER is a tolerance in percent (5, 0.5), a working voltage in volts (250)\n"
+        "or the temperature-coefficient digit, in band order.\n"
+        "\n"
+        "Examples:\n"
+        "  telvino-cli 0 Sarı Mor Kırmızı Altın\n"
+        "  telvino-cli r4 sari mor kirmizi gold\n"
+        "  telvino-cli --details 0 Kahverengi Siyah Kırmızı Kahverengi\n"
+        "  telvino-cli --json c4 Kahverengi Siyah Turuncu Kırmızı\n"
+        "  telvino-cli --encode 0 4k7 5\n"
+        "  telvino-cli --encode 4 6.8p 10 100 5\n"
+        "\n"
+        "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n");
     return text;
 }
 
 std::string listText(const PageLayout& page)
 {
-    std::string text = "Page " + pageNumber(page) + ", " + std::string(page.tabCaption) + ":\n";
+    std::string text
+        = formatted(translated("Page %1$s, %2$s:"), {pageNumber(page), page.tabCaption}) + "\n";
     for (std::size_t band = 0; band < page.bands.size(); ++band)
-        text += "  band " + std::to_string(band + 1) + ", "
-            + std::string(roleName(page, page.bands[band])) + ": "
-            + joined(roleColours(page.bands[band].role)) + "\n";
+        text += "  "
+            + formatted(translated("band %1$s, %2$s: %3$s"),
+                {number(band + 1), roleName(page, page.bands[band]),
+                    joined(roleColours(page.bands[band].role))})
+            + "\n";
     return text;
 }
 

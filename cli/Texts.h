@@ -11,8 +11,9 @@ namespace telvino::cli {
 inline constexpr std::string_view ProgramName = "telvino-cli";
 
 // The message for a refused command line, one line or two, ending in a
-// line break; every argument in it is quoted safely.
-std::string describe(const Failure& failure);
+// line break; every argument in it is quoted safely. Values in it (the
+// nearest ones a page shows, say) are written with `separator`.
+std::string describe(const Failure& failure, std::string_view separator = ".");
 
 std::string helpText();
 std::string versionText();

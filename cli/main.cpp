@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
+#include "Translation.h"
 
 #include <cerrno>
 #include <clocale>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
 
+    telvino::cli::setUpTranslations();
     std::string out;
     std::string err;
     int status = telvino::cli::runCli(args, localeDecimalSeparator(), out, err);

@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the command line arbitrary arguments. The input is split at NUL
 // bytes, as a shell's argv would be: the first piece is the locale's decimal
-// separator, the rest are the arguments.
+// separator, the rest are the arguments. Besides printable, deterministic
+// output and nothing on stdout on error, a JSON answer must parse and the
+// colours --encode prints must decode.
 #include "FuzzCheck.h"
 
 #include "Cli.h"
+#include "Options.h"
+#include "Spelling.h"
 #include "Utf8.h"
+
+#include "Encoder.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -29,6 +37,46 @@ void checkPrintable(std::string_view text)
         FUZZ_CHECK(!hasControlCharacters(text.substr(0, end)));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
+}
+
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+// What a successful run printed must be usable as what it claims to be:
+// --json output parses as one object, --encode output read back as the
+// page's colours decodes.
+void checkOutputIsUsable(std::span<const std::string_view> args, const std::string& out)
+{
+    Request request;
+    FUZZ_CHECK(!parseArguments(args, request));
+    if (request.action == Action::Json) {
+        const auto json = nlohmann::json::parse(out, nullptr, false);
+        FUZZ_CHECK(!json.is_discarded() && json.is_object());
+        FUZZ_CHECK(json.contains("page") && json.contains("results") && json.contains("value"));
+    }
+    if (request.action != Action::Encode)
+        return;
+    FUZZ_CHECK(!request.positionals.empty());
+    const telvino::PageLayout* page = readPage(request.positionals.front().text);
+    FUZZ_CHECK(page);
+    const auto colours = linesOf(out);
+    FUZZ_CHECK(
+        colours.size() == page->bands.size() || colours.size() == telvino::valueBandCount(*page));
+    if (colours.size() != page->bands.size())
+        return;
+    std::vector<std::string_view> decode{request.positionals.front().text};
+    decode.insert(decode.end(), colours.begin(), colours.end());
+    std::string decoded;
+    std::string err;
+    FUZZ_CHECK(runCli(decode, ".", decoded, err) == ExitSuccess);
 }
 
 } // namespace
@@ -61,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     checkPrintable(out);
     checkPrintable(err);
+    if (status == ExitSuccess)
+        checkOutputIsUsable(args, out);
 
     // Nothing is remembered from one run to the next.
     std::string out2;

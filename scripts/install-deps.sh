@@ -9,6 +9,7 @@ packages=(
     build-essential cmake ninja-build pkgconf
     qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev
     libgtest-dev libbenchmark-dev
+    nlohmann-json3-dev gettext
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
     # the screen reader test: a session bus, the accessibility bus, a listener

@@ -5,6 +5,7 @@
 #include "ColourTables.h"
 #include "PageLayouts.h"
 
+#include "CliRun.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@ using namespace telvino;
 using namespace telvino::cli;
 
 namespace {
-
-struct CliRun {
-    // Compared with the numbers themselves: scripts rely on 0, 1 and 2, so
-    // a test against the constants would pass whatever they were set to.
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const std::vector<std::string_view>& args, std::string_view localeSeparator = ".")
-{
-    CliRun r;
-    r.status = runCli(args, localeSeparator, r.out, r.err);
-    return r;
-}
 
 struct ResultCase {
     const char* name;
@@ -152,10 +138,16 @@ const ErrorCase errorCases[] = {
         {"band 5 (working voltage)", "Kahverengi, Kırmızı, Sarı, Mavi"}},
     {"temperature_coefficient_band", {"4", "Sarı", "Mor", "Kırmızı", "Yeşil", "Mavi", "Altın"},
         {"band 6 (temperature coefficient)"}},
-    {"wrong_case_gets_a_hint", {"0", "sarı", "Mor", "Kırmızı", "Altın"},
+    // Case and plain-ASCII letters are read now (see SpellingTest); spaces
+    // around a name are still refused, with a hint at what was meant.
+    {"spaced_lower_case_gets_a_hint", {"0", " sarı", "Mor", "Kırmızı", "Altın"},
         {"band 1 (digit)", "did you mean \"Sarı\"?"}},
-    {"dotted_i_gets_a_hint", {"0", "Sarı", "Mor", "Kirmizi", "Altın"},
+    {"spaced_ascii_spelling_gets_a_hint", {"0", "Sarı", "Mor", "kirmizi ", "Altın"},
         {"band 3", "did you mean \"Kırmızı\"?"}},
+    {"english_name_with_space_gets_a_hint", {"0", "Sarı", "Mor", "Kırmızı", "gold "},
+        {"band 4", "did you mean \"Altın\"?"}},
+    {"known_colour_the_band_lacks_is_named", {"2", "Sarı", "Mor", "violet", "Kırmızı"},
+        {"band 3 (multiplier) of page 2 does not offer \"violet\" (Mor)"}},
     {"trailing_space_gets_a_hint", {"0", "Sarı ", "Mor", "Kırmızı", "Altın"},
         {"\"Sarı \"", "did you mean \"Sarı\"?"}},
     {"blank_space_colour", {"0", "Sarı", " ", "Kırmızı", "Altın"},

@@ -111,6 +111,65 @@ if [[ -w /dev/full ]]; then
     [[ $status == 1 ]] || fail "full_disk: exit status $status, expected 1"
 fi
 
+# --encode, --json and --details: the same bytes in every locale, since
+# colours, results and details are the window's texts.
+r4_encoded=$'Sarı\nMor\nKırmızı\nAltın\n'
+expect encode 0 "$r4_encoded" -- LC_ALL=C.UTF-8 -- --encode 0 4k7 5
+expect encode_turkish_locale 0 "$r4_encoded" -- LC_ALL=tr_TR.UTF-8 -- --decimal-separator . --encode r4 4k7 5
+expect encode_refused 2 "" -- LC_ALL=C.UTF-8 -- --encode 0 4k71
+r4_json='{"page":0,"results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm","value":4700,"tolerance":5,"minimum":4465,"maximum":4935,"series":["E3","E6","E12","E24","E192"],"reversed":null}'$'\n'
+expect json 0 "$r4_json" -- LC_ALL=C.UTF-8 -- --json 0 Sarı Mor Kırmızı Altın
+expect json_forgiving_spelling 0 "$r4_json" -- LC_ALL=C.UTF-8 -- --json R4 SARI violet red gold
+details=$'Değer (Ohm) : 1K\nTölerans (%) : 1\nAralık (Ohm) : 990 – 1.01K\nStandart seriler : E3, E6, E12, E24, E48, E96, E192\nTers okuma : Kahverengi Kırmızı Siyah Kahverengi = 12 (Ohm), ±1 %, E12, E24, E192\nDikkat: bantlar ters sırayla da geçerli bir değer veriyor; tolerans bandının hangi uçta olduğuna bakın.\n'
+expect details 0 "$details" -- LC_ALL=C.UTF-8 -- --details 0 Kahverengi Siyah Kırmızı Kahverengi
+expect details_turkish_locale 0 "$details" -- LC_ALL=C.UTF-8 LC_MESSAGES=tr_TR.UTF-8 -- \
+    --details 0 Kahverengi Siyah Kırmızı Kahverengi
+
+# The help and the messages: Turkish under a Turkish locale, English
+# otherwise, from the catalogue installed beside the program.
+mo=$prefix/share/locale/tr/LC_MESSAGES/telvino-cli.mo
+[[ -f $mo ]] || fail "Turkish catalogue not installed at ${mo#"$prefix"/}"
+# says NAME FIRST_LINE_OF_STDOUT_OR_STDERR -- ENV... -- ARGS...
+says() {
+    local name=$1 wanted=$2
+    shift 2
+    [[ $1 == -- ]] && shift
+    local env=()
+    while [[ $1 != -- ]]; do env+=("$1"); shift; done
+    shift
+    local got
+    got=$(env -i PATH=/usr/bin:/bin ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} \
+        ${UBSAN_OPTIONS:+UBSAN_OPTIONS=$UBSAN_OPTIONS} "${env[@]}" "$cli" "$@" 2>&1 | head -n 1)
+    [[ $got == "$wanted" ]] || fail "$name: first line '$got', expected '$wanted'"
+}
+if locale -a 2>/dev/null | grep -qx tr_TR.utf8; then
+    says help_turkish 'Kullanım: telvino-cli [--decimal-separator AYIRICI] [--json | --details] SAYFA RENK...' \
+        -- LC_ALL=tr_TR.UTF-8 -- --help
+    says help_turkish_by_lang 'Kullanım: telvino-cli [--decimal-separator AYIRICI] [--json | --details] SAYFA RENK...' \
+        -- LANG=tr_TR.UTF-8 -- --help
+    says help_turkish_messages_alone 'Kullanım: telvino-cli [--decimal-separator AYIRICI] [--json | --details] SAYFA RENK...' \
+        -- LC_MESSAGES=tr_TR.UTF-8 -- --help
+    says list_turkish 'Sayfa 2, Kondansatör(4):' -- LC_ALL=tr_TR.UTF-8 -- -l c4
+    says error_turkish 'telvino-cli: 0. sayfanın 3. bandı (çarpan) "Gri" rengini sunmuyor; kabul edilen renkler: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Altın, Gümüş' \
+        -- LC_ALL=tr_TR.UTF-8 -- 0 Sarı Mor Gri Altın
+    says encode_error_turkish 'telvino-cli: 3. argüman ("4k71"): Direnç(4) en çok iki anlamlı basamak gösterir; en yakın: 4,7K ve 4,8K. Direnç(5) bu değeri gösterir.' \
+        -- LC_ALL=tr_TR.UTF-8 -- --encode 0 4k71
+    says english_wins_in_lc_all 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
+        -- LC_ALL=C.UTF-8 LC_MESSAGES=tr_TR.UTF-8 -- --help
+elif [[ ${CI:-} == true ]]; then
+    fail "turkish_messages: tr_TR.UTF-8 is not installed (run scripts/install-deps.sh)"
+else
+    echo "note: tr_TR.UTF-8 not installed; Turkish message runs skipped"
+fi
+says help_english 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
+    -- LC_ALL=C.UTF-8 -- --help
+says help_no_locale 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
+    -- -- --help
+says language_alone_is_not_enough 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
+    -- LANGUAGE=tr -- --help
+says error_english 'telvino-cli: band 3 (multiplier) of page 0 does not offer "Gri"; accepted colours: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Altın, Gümüş' \
+    -- LC_ALL=C.UTF-8 -- 0 Sarı Mor Gri Altın
+
 page=$prefix/share/man/man1/telvino-cli.1.gz
 if [[ ! -f $page ]]; then
     fail "manual page not installed"
@@ -119,6 +178,18 @@ elif command -v man >/dev/null; then
         fail "manual page renders with warnings"; cat "$work/man.err"
     fi
     grep -q 'EXIT STATUS' "$work/man" || fail "manual page has no EXIT STATUS section"
+    grep -q -- '--encode' "$work/man" || fail "manual page does not describe --encode"
+fi
+page_tr=$prefix/share/man/tr/man1/telvino-cli.1.gz
+if [[ ! -f $page_tr ]]; then
+    fail "Turkish manual page not installed"
+elif command -v man >/dev/null; then
+    # In UTF-8, or man writes the Turkish letters as plain ASCII ones.
+    if ! LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page_tr" >"$work/man" 2>"$work/man.err" ||
+        [[ -s $work/man.err ]]; then
+        fail "Turkish manual page renders with warnings"; cat "$work/man.err"
+    fi
+    grep -q 'ÇIKIŞ DURUMU' "$work/man" || fail "Turkish manual page has no ÇIKIŞ DURUMU section"
 fi
 
 if ((failures > 0)); then

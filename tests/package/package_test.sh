@@ -153,8 +153,8 @@ check_metadata() {
         note "desktop-file-validate not installed (Debian package desktop-file-utils); desktop entry not validated"
     fi
 
-    # The changelog names this version, and both manual pages render
-    # without a warning.
+    # The changelog names this version, and every manual page, in every
+    # language, renders without a warning.
     if command -v dpkg-parsechangelog >/dev/null; then
         validated=1
         local logged
@@ -168,7 +168,7 @@ check_metadata() {
     if command -v man >/dev/null; then
         validated=1
         local page
-        for page in "$prefix"/share/man/man1/*.1.gz; do
+        for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/*/man1/*.1.gz; do
             if ! MANWIDTH=80 man --warnings -l "$page" >"$work/man" 2>"$work/man.err" || [[ -s $work/man.err ]]; then
                 fail "${page#"$prefix"/} renders with warnings"
                 cat "$work/man.err"
