@@ -337,6 +337,11 @@ private slots:
                 shown.pixel(size.width() - 1, size.height() - 1));
             QCOMPARE(grab.pixel(size.width() - 1, 0), shown.pixel(size.width() - 1, 0));
             QCOMPARE(grab.pixel(0, size.height() - 1), shown.pixel(0, size.height() - 1));
+            // The corners are background, which a shifted picture would show
+            // too: all of it must be where it belongs.
+            QImage region = grab.copy(QRect(QPoint(0, 0), size));
+            region.setDevicePixelRatio(shown.devicePixelRatio());
+            QVERIFY2(region == shown, qPrintable(QStringLiteral("page %1").arg(p)));
             QVERIFY(!box->accessibleDescription().isEmpty());
         }
         pageControl(*window).setCurrentIndex(0);
