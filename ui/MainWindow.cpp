@@ -306,11 +306,13 @@ void MainWindow::setResults(std::size_t pageIndex, Results results)
     for (QLabel* label : page.results) {
         // Out-of-date results are drawn in the palette's disabled text colour.
         if (results == Results::OutOfDate) {
-            QPalette dimmed = label->palette();
-            dimmed.setColor(QPalette::Active, QPalette::WindowText,
-                dimmed.color(QPalette::Disabled, QPalette::WindowText));
-            dimmed.setColor(QPalette::Inactive, QPalette::WindowText,
-                dimmed.color(QPalette::Disabled, QPalette::WindowText));
+            // Only the text colour is the label's own; every other role
+            // still follows the window.
+            const QColor disabled
+                = label->palette().color(QPalette::Disabled, QPalette::WindowText);
+            QPalette dimmed;
+            dimmed.setColor(QPalette::Active, QPalette::WindowText, disabled);
+            dimmed.setColor(QPalette::Inactive, QPalette::WindowText, disabled);
             label->setPalette(dimmed);
         } else if (before == Results::OutOfDate) {
             label->setPalette(QPalette());
