@@ -38,7 +38,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-startup.XXXXXX")
 xvfb_pid=
 cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT

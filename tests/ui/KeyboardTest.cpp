@@ -24,14 +24,6 @@ QComboBox& band(const MainWindow& window, int page, int index)
     return *window.page(std::size_t(page)).bands[std::size_t(index)];
 }
 
-QStringList captions(const MainWindow& window, int page)
-{
-    QStringList texts;
-    for (const QLabel* label : window.page(std::size_t(page)).results)
-        texts << label->text();
-    return texts;
-}
-
 // Chooses every band of the page; an empty name leaves that band blank.
 bool choose(MainWindow& window, int page, const QStringList& colours)
 {
@@ -101,7 +93,7 @@ private slots:
         QVERIFY(target);
         QVERIFY(focusOn(*target));
         press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(captions(*window, 0), (QStringList{"Değer (Ohm) : 4.7K", "Tölerans (%) : 5"}));
+        QCOMPARE(pageCaptions(*window, 0), (QStringList{"Değer (Ohm) : 4.7K", "Tölerans (%) : 5"}));
         QVERIFY(target->hasFocus()); // the focus stays where it was
         QVERIFY(window->isVisible());
     }
@@ -112,7 +104,7 @@ private slots:
         QVERIFY(focusOn(control<QPushButton>(*window, "Button2")));
         press(Qt::Key_Return);
         QVERIFY(!window->isVisible());
-        QCOMPARE(captions(*window, 0), (QStringList{"Değer (Ohm) : ", "Tölerans (%) :"}));
+        QCOMPARE(pageCaptions(*window, 0), (QStringList{"Değer (Ohm) : ", "Tölerans (%) :"}));
     }
 
     void return_in_an_open_list_picks_the_entry_without_calculating()
@@ -127,7 +119,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(multiplier.currentText(), QStringLiteral("Kırmızı"));
-        QCOMPARE(captions(*window, 0), (QStringList{"Değer (Ohm) : ", "Tölerans (%) :"}));
+        QCOMPARE(pageCaptions(*window, 0), (QStringList{"Değer (Ohm) : ", "Tölerans (%) :"}));
     }
 
     void f1_opens_about()
@@ -261,11 +253,11 @@ private slots:
         QFETCH(QStringList, colours);
         QFETCH(QString, focused);
         QVERIFY(choose(*window, page, colours));
-        const QStringList before = captions(*window, page);
+        const QStringList before = pageCaptions(*window, page);
         QPushButton& calculate = calculateButton(*window);
         QVERIFY(focusOn(calculate));
         press(Qt::Key_Space);
-        QCOMPARE(captions(*window, page), before); // nothing is written, as designed
+        QCOMPARE(pageCaptions(*window, page), before); // nothing is written, as designed
         QWidget* expected = child<QWidget>(*window, focused);
         QVERIFY(expected);
         QTRY_COMPARE(QApplication::focusWidget(), expected);
@@ -275,14 +267,14 @@ private slots:
     {
         QVERIFY(choose(*window, 0, Resistor47K));
         QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
-        const QStringList shown = captions(*window, 0);
+        const QStringList shown = pageCaptions(*window, 0);
         QCOMPARE(window->results(0), MainWindow::Results::Current);
         QLabel& value = control<QLabel>(*window, "Label1");
         const QColor normal = value.palette().color(QPalette::Active, QPalette::WindowText);
 
         QVERIFY(pick(*window, "CB3", "Turuncu"));
         QCOMPARE(window->results(0), MainWindow::Results::OutOfDate);
-        QCOMPARE(captions(*window, 0), shown); // the texts stay, as designed
+        QCOMPARE(pageCaptions(*window, 0), shown); // the texts stay, as designed
         for (const QLabel* label : window->page(0).results) {
             QVERIFY2(label->toolTip().startsWith("Güncel değil"), qPrintable(label->toolTip()));
             QVERIFY(label->toolTip().contains("Hesapla"));

@@ -53,24 +53,6 @@ bool isResetState(const MainWindow& window, std::int32_t page)
     return window.calcState() == expected;
 }
 
-void selectAll(MainWindow& window, int page, const QStringList& colours)
-{
-    pageControl(window).setCurrentIndex(page);
-    const auto& bands = window.page(static_cast<std::size_t>(page)).bands;
-    QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
-    for (std::size_t b = 0; b < bands.size(); ++b)
-        QVERIFY2(pick(window, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
-            qPrintable(colours[static_cast<qsizetype>(b)]));
-}
-
-QStringList pageCaptions(const MainWindow& window, int page)
-{
-    QStringList captions;
-    for (const QLabel* label : window.page(static_cast<std::size_t>(page)).results)
-        captions << label->text();
-    return captions;
-}
-
 struct AboutSeen {
     QString title;
     QString text;

@@ -146,23 +146,10 @@ bool isAboutNotification(const QJsonObject& line)
     return isNotificationShown(line) || isNotificationRenamed(line);
 }
 
-void selectAll(MainWindow& window, int page, const QStringList& colours)
-{
-    pageControl(window).setCurrentIndex(page);
-    const auto& bands = window.page(static_cast<std::size_t>(page)).bands;
-    QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
-    for (std::size_t b = 0; b < bands.size(); ++b)
-        QVERIFY2(pick(window, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
-            qPrintable(colours[static_cast<qsizetype>(b)]));
-}
-
 // What a sighted user reads on the page: its result labels, one per line.
 QString shownResults(const MainWindow& window, int page)
 {
-    QStringList texts;
-    for (const QLabel* label : window.page(static_cast<std::size_t>(page)).results)
-        texts << label->text();
-    return texts.join('\n');
+    return pageCaptions(window, page).join('\n');
 }
 
 } // namespace

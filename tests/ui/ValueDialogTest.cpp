@@ -20,22 +20,6 @@ using namespace testing_ui;
 
 namespace {
 
-QStringList selection(const MainWindow& window, int page)
-{
-    QStringList colours;
-    for (const QComboBox* combo : window.page(std::size_t(page)).bands)
-        colours << combo->currentText();
-    return colours;
-}
-
-QStringList captions(const MainWindow& window, int page)
-{
-    QStringList texts;
-    for (const QLabel* label : window.page(std::size_t(page)).results)
-        texts << label->text();
-    return texts;
-}
-
 // What the dialog shows: "Renkler: a, b, c" or the problem's text.
 QString shown(const QDialog& dialog)
 {
@@ -157,13 +141,13 @@ private slots:
         });
         QCOMPARE(seen, 1);
         QCOMPARE(
-            selection(*window, 4), (QStringList{"Mavi", "Gri", "Altın", "Beyaz", "", "Yeşil"}));
+            pageSelection(*window, 4), (QStringList{"Mavi", "Gri", "Altın", "Beyaz", "", "Yeşil"}));
         // The picture shows them, and "Hesapla" works as always (the voltage
         // band was left to choose).
         QVERIFY(window->page(4).picture->shownImage() != telvino::pictures::embeddedPicture(4));
         QVERIFY(pick(*window, "ComboBox14", "Kahverengi"));
         QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
-        QCOMPARE(captions(*window, 4),
+        QCOMPARE(pageCaptions(*window, 4),
             (QStringList{"Değer (F) : 6.8pF", "Çalışma Gerilimi (V) : 100", "Tölerans (%) : 10",
                 "Sıcaklık Katsayısı : 5"}));
     }
@@ -172,13 +156,13 @@ private slots:
     {
         QVERIFY(pick(*window, "cb1", "Mavi"));
         QVERIFY(pick(*window, "CB4", "Gümüş"));
-        const QStringList before = selection(*window, 0);
+        const QStringList before = pageSelection(*window, 0);
         const int seen = withDialog([](QDialog& dialog) {
             typeInto(child<QLineEdit>(dialog, "valueEdit"), "4k7");
             QTest::keyClick(child<QLineEdit>(dialog, "valueEdit"), Qt::Key_Escape);
         });
         QCOMPARE(seen, 1);
-        QCOMPARE(selection(*window, 0), before);
+        QCOMPARE(pageSelection(*window, 0), before);
     }
 
     void enter_on_a_value_that_does_not_fit_keeps_the_dialog_open()
@@ -192,7 +176,7 @@ private slots:
         });
         QCOMPARE(seen, 1);
         QVERIFY(stillOpen);
-        QCOMPARE(selection(*window, 0), (QStringList{" ", " ", " ", " "}));
+        QCOMPARE(pageSelection(*window, 0), (QStringList{" ", " ", " ", " "}));
     }
 
     void the_other_resistor_page_is_offered_where_the_value_needs_it()
@@ -207,11 +191,12 @@ private slots:
         });
         QCOMPARE(seen, 1);
         QCOMPARE(pageControl(*window).currentIndex(), 1);
-        QCOMPARE(selection(*window, 0), (QStringList{" ", " ", " ", " "}));
-        QCOMPARE(selection(*window, 1),
+        QCOMPARE(pageSelection(*window, 0), (QStringList{" ", " ", " ", " "}));
+        QCOMPARE(pageSelection(*window, 1),
             (QStringList{"Sarı", "Mor", "Yeşil", "Kahverengi", "Kahverengi"}));
         QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
-        QCOMPARE(captions(*window, 1), (QStringList{"Değer (Ohm) : 4.75K", "Tölerans (%) : 1"}));
+        QCOMPARE(
+            pageCaptions(*window, 1), (QStringList{"Değer (Ohm) : 4.75K", "Tölerans (%) : 1"}));
     }
 
     void ctrl_v_sets_the_value_bands_at_once_data()
@@ -238,7 +223,7 @@ private slots:
             QVERIFY(pick(*window, "CB4", "Gümüş")); // the other bands keep theirs
         QApplication::clipboard()->setText(clipboard);
         QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(selection(*window, page), colours);
+        QCOMPARE(pageSelection(*window, page), colours);
     }
 
     void ctrl_v_with_no_value_changes_nothing_and_says_why_data()
@@ -262,10 +247,10 @@ private slots:
         QFETCH(QString, says);
         QFETCH(bool, waitTillGone);
         QVERIFY(pick(*window, "cb1", "Mavi"));
-        const QStringList before = selection(*window, 0);
+        const QStringList before = pageSelection(*window, 0);
         QApplication::clipboard()->setText(clipboard);
         QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(selection(*window, 0), before);
+        QCOMPARE(pageSelection(*window, 0), before);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().contains(says), qPrintable(QToolTip::text()));
         // Near the drop-downs, and it goes away by itself.

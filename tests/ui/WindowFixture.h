@@ -86,6 +86,35 @@ inline bool pick(const QWidget& window, const QString& combo, const QString& col
     return true;
 }
 
+// Makes `page` the active page and picks one colour per band, in band order.
+inline void selectAll(MainWindow& window, int page, const QStringList& colours)
+{
+    pageControl(window).setCurrentIndex(page);
+    const auto& bands = window.page(static_cast<std::size_t>(page)).bands;
+    QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
+    for (std::size_t b = 0; b < bands.size(); ++b)
+        QVERIFY2(pick(window, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
+            qPrintable(colours[static_cast<qsizetype>(b)]));
+}
+
+// What the page's result labels show, in write order.
+inline QStringList pageCaptions(const MainWindow& window, int page)
+{
+    QStringList captions;
+    for (const QLabel* label : window.page(static_cast<std::size_t>(page)).results)
+        captions << label->text();
+    return captions;
+}
+
+// The text of each band's drop-down, in band order.
+inline QStringList pageSelection(const MainWindow& window, int page)
+{
+    QStringList colours;
+    for (const QComboBox* combo : window.page(static_cast<std::size_t>(page)).bands)
+        colours << combo->currentText();
+    return colours;
+}
+
 inline QString caption(const QWidget& window, const QString& label)
 {
     const auto* widget = child<QLabel>(window, label);

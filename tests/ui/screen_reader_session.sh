@@ -27,10 +27,7 @@ cleanup() {
     if [[ -n $session_pid ]]; then
         kill -TERM -- "-$session_pid" 2>/dev/null
     fi
-    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
