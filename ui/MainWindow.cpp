@@ -14,7 +14,6 @@
 #include "Pictures.h"
 #include "ResultAnnouncer.h"
 #include "ValueDialog.h"
-#include "ValueParser.h"
 #include "ValueTexts.h"
 #include "WindowView.h"
 
@@ -338,9 +337,10 @@ void MainWindow::describeReading(std::size_t pageIndex)
     for (const std::string& line :
         readingDetails(*page.layout, colours, m_decimalSeparator.toStdString()))
         lines << QString::fromStdString(line);
+    const QString meaning = lines.join(QLatin1Char('\n'));
     QLabel* value = page.results.front();
-    value->setToolTip(lines.join(QLatin1Char('\n')));
-    value->setAccessibleDescription(lines.join(QLatin1Char('\n')));
+    value->setToolTip(meaning);
+    value->setAccessibleDescription(meaning);
 }
 
 void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
@@ -436,15 +436,12 @@ void MainWindow::pasteValue()
     if (text.startsWith(caption))
         text = text.mid(caption.size()).trimmed();
 
-    const auto value = parseValue(text.toStdString(), layout.kind);
-    if (!value) {
-        showNotice(QString::fromStdString(parseMessage(value.error(), layout.kind)));
-        return;
-    }
-    const auto colours = encodeValue(layout, *value);
+    const std::string typed = text.toStdString();
+    const std::string_view value[] = {typed};
+    const auto colours = encodePageTexts(layout, value);
     if (!colours) {
         showNotice(QString::fromStdString(
-            encodeMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
+            pageTextMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
         return;
     }
     setColours(layout.index, colours->view());

@@ -130,6 +130,7 @@ void ValueDialog::setValueText(const QString& text)
 
 void ValueDialog::update()
 {
+    m_typed.reset();
     m_valueColours.reset();
     m_wider.reset();
     QString problem;
@@ -138,11 +139,15 @@ void ValueDialog::update()
         const auto value = parseValue(typed.toStdString(), m_page.kind);
         if (!value) {
             problem = QString::fromStdString(parseMessage(value.error(), m_page.kind));
-        } else if (const auto colours = encodeValue(m_page, *value)) {
-            m_valueColours = *colours;
         } else {
-            problem = QString::fromStdString(encodeMessage(colours.error(), m_page, m_separator));
-            m_wider = colours.error().widerPage;
+            m_typed = *value;
+            if (const auto colours = encodeValue(m_page, *value)) {
+                m_valueColours = *colours;
+            } else {
+                problem
+                    = QString::fromStdString(encodeMessage(colours.error(), m_page, m_separator));
+                m_wider = colours.error().widerPage;
+            }
         }
     }
 
@@ -204,43 +209,39 @@ void ValueDialog::showColours(std::span<const std::string_view> colours)
     m_swatchRow->setVisible(!colours.empty());
 }
 
+ValueDialog::Choice ValueDialog::choiceFor(const PageLayout& page, const BandColours& value) const
+{
+    Choice choice{.page = page.index};
+    for (std::size_t band = 0; band < value.count; ++band)
+        choice.colours[band] = value.names[band];
+    // The other bands keep their meaning on another page: the tolerance
+    // chosen here is the tolerance there.
+    for (std::size_t other = 0; other < m_others.size(); ++other) {
+        const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
+        const auto name = otherColour(other);
+        if (const auto band = otherBandOf(page, role); band && name)
+            choice.colours[*band] = *name;
+    }
+    return choice;
+}
+
 void ValueDialog::accept()
 {
     if (!m_valueColours)
         return;
-    Choice choice{.page = m_page.index};
-    for (std::size_t band = 0; band < m_valueColours->count; ++band)
-        choice.colours[band] = m_valueColours->names[band];
-    for (std::size_t other = 0; other < m_others.size(); ++other)
-        if (const auto name = otherColour(other))
-            choice.colours[valueBandCount(m_page) + other] = *name;
-    m_choice = choice;
+    m_choice = choiceFor(m_page, *m_valueColours);
     QDialog::accept();
 }
 
 void ValueDialog::goToWiderPage()
 {
-    if (!m_wider)
+    const PageLayout* wider = m_wider ? findPage(*m_wider) : nullptr;
+    if (!wider || !m_typed)
         return;
-    const PageLayout* wider = findPage(*m_wider);
-    const auto value = parseValue(m_value->text().trimmed().toStdString(), m_page.kind);
-    if (!wider || !value)
-        return;
-    const auto colours = encodeValue(*wider, *value);
+    const auto colours = encodeValue(*wider, *m_typed);
     if (!colours)
         return;
-    Choice choice{.page = wider->index};
-    for (std::size_t band = 0; band < colours->count; ++band)
-        choice.colours[band] = colours->names[band];
-    // The other bands keep their meaning on the wider page: the tolerance
-    // chosen here is the tolerance there.
-    for (std::size_t other = 0; other < m_others.size(); ++other) {
-        const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
-        const auto name = otherColour(other);
-        if (const auto band = otherBandOf(*wider, role); band && name)
-            choice.colours[*band] = *name;
-    }
-    m_choice = choice;
+    m_choice = choiceFor(*wider, *colours);
     QDialog::accept();
 }
 

@@ -50,6 +50,8 @@ private:
     void accept() override;
     void goToWiderPage();
     void showColours(std::span<const std::string_view> colours);
+    // The value's colours and the other bands chosen here, on `page`.
+    Choice choiceFor(const PageLayout& page, const BandColours& value) const;
     // The colour chosen for the `other`-th band after the value's, if any.
     std::optional<std::string_view> otherColour(std::size_t other) const;
 
@@ -63,6 +65,7 @@ private:
     QLabel* m_problem = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_widerPage = nullptr;
+    std::optional<Decimal> m_typed; // the value as read, whether the page shows it or not
     std::optional<BandColours> m_valueColours;
     std::optional<std::int32_t> m_wider;
     std::optional<Choice> m_choice;
