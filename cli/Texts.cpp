@@ -35,20 +35,16 @@ std::string helpHint()
     return formatted(translated("Try '%s --help' for more information."), {ProgramName}) + "\n";
 }
 
-std::string_view roleName(const PageLayout& page, const BandLayout& band)
+std::string_view roleName(const PageLayout& page, std::size_t band)
 {
-    switch (band.role) {
-    case BandRole::Digit:
-        // The last band of the six-band capacitor is read with the digit
-        // table but is not part of the number.
-        return band.field == Field::Digit3 && page.significantDigits < 3
-            ? translated("temperature coefficient")
-            : translated("digit");
-    case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: return translated("multiplier");
-    case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return translated("tolerance");
-    case BandRole::WorkingVoltage: return translated("working voltage");
+    switch (bandMeaning(page, band)) {
+    case BandMeaning::Digit1:
+    case BandMeaning::Digit2:
+    case BandMeaning::Digit3: return translated("digit");
+    case BandMeaning::Multiplier: return translated("multiplier");
+    case BandMeaning::Tolerance: return translated("tolerance");
+    case BandMeaning::Voltage: return translated("working voltage");
+    case BandMeaning::TemperatureCoefficient: return translated("temperature coefficient");
     }
     return {};
 }
@@ -68,7 +64,7 @@ std::string roleList(const PageLayout& page, std::size_t from = 0)
 {
     std::array<std::string_view, MaxBands> roles{};
     for (std::size_t i = from; i < page.bands.size(); ++i)
-        roles[i - from] = roleName(page, page.bands[i]);
+        roles[i - from] = roleName(page, i);
     return joined(std::span(roles).first(page.bands.size() - from));
 }
 
@@ -93,7 +89,7 @@ std::string colourRefusal(const Failure& f)
         return colour && std::find(names.begin(), names.end(), *colour) != names.end();
     };
     const std::string band = number(f.band + 1);
-    const std::string role(roleName(*f.page, f.page->bands[f.band]));
+    const std::string role(roleName(*f.page, f.band));
     const std::string page = pageNumber(*f.page);
     const std::string accepted = joined(names);
 
@@ -339,7 +335,7 @@ std::string describe(const Failure& f, std::string_view separator)
         break;
     case Problem::BlankColour:
         line(formatted(translated("band %1$s (%2$s) of page %3$s is blank; choose one of: %4$s"),
-            {number(f.band + 1), roleName(*f.page, f.page->bands[f.band]), pageNumber(*f.page),
+            {number(f.band + 1), roleName(*f.page, f.band), pageNumber(*f.page),
                 joined(roleColours(f.page->bands[f.band].role))}));
         break;
     case Problem::ColourNotOffered: line(colourRefusal(f)); break;
@@ -430,7 +426,7 @@ std::string listText(const PageLayout& page)
     for (std::size_t band = 0; band < page.bands.size(); ++band)
         text += "  "
             + formatted(translated("band %1$s, %2$s: %3$s"),
-                {number(band + 1), roleName(page, page.bands[band]),
+                {number(band + 1), roleName(page, band),
                     joined(roleColours(page.bands[band].role))})
             + "\n";
     return text;

@@ -90,6 +90,21 @@ const PageLayout* findPage(std::int32_t index)
     return nullptr;
 }
 
+BandMeaning bandMeaning(const PageLayout& page, std::size_t band)
+{
+    switch (page.bands[band].field) {
+    case F::Digit1: return BandMeaning::Digit1;
+    case F::Digit2: return BandMeaning::Digit2;
+    case F::Digit3:
+        return page.significantDigits == 3 ? BandMeaning::Digit3
+                                           : BandMeaning::TemperatureCoefficient;
+    case F::Multiplier: return BandMeaning::Multiplier;
+    case F::Tolerance: return BandMeaning::Tolerance;
+    case F::Voltage: return BandMeaning::Voltage;
+    }
+    return BandMeaning::Digit1;
+}
+
 std::string_view resultCaption(Result result, ComponentKind kind)
 {
     switch (result) {

@@ -39,6 +39,20 @@ inline constexpr std::size_t MaxResults = 4;
 
 extern const std::array<PageLayout, PageCount> PageLayouts;
 
+// What a band stands for on its page: the digits by their place in the
+// number. The six-band capacitor reads its last band with the digit table,
+// but that band is its temperature coefficient, no part of the value.
+enum class BandMeaning {
+    Digit1,
+    Digit2,
+    Digit3,
+    Multiplier,
+    Tolerance,
+    Voltage,
+    TemperatureCoefficient
+};
+BandMeaning bandMeaning(const PageLayout& page, std::size_t band);
+
 // The layout of a page index, or nullptr when no page has that index
 // (the page control reports -1 when no page is active).
 const PageLayout* findPage(std::int32_t index);

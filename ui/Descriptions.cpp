@@ -5,23 +5,14 @@ namespace telvino {
 
 QString bandRoleText(const PageLayout& page, std::size_t band)
 {
-    const BandLayout& layout = page.bands[band];
-    switch (layout.role) {
-    case BandRole::Digit:
-        switch (layout.field) {
-        case Field::Digit1: return QStringLiteral("1. basamak");
-        case Field::Digit2: return QStringLiteral("2. basamak");
-        default:
-            // The six-band capacitor reads its last band with the digit
-            // table, but it is no part of the value.
-            return page.significantDigits == 3 ? QStringLiteral("3. basamak")
-                                               : QStringLiteral("sıcaklık katsayısı");
-        }
-    case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: return QStringLiteral("çarpan");
-    case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return QStringLiteral("tolerans");
-    case BandRole::WorkingVoltage: return QStringLiteral("çalışma gerilimi");
+    switch (bandMeaning(page, band)) {
+    case BandMeaning::Digit1: return QStringLiteral("1. basamak");
+    case BandMeaning::Digit2: return QStringLiteral("2. basamak");
+    case BandMeaning::Digit3: return QStringLiteral("3. basamak");
+    case BandMeaning::Multiplier: return QStringLiteral("çarpan");
+    case BandMeaning::Tolerance: return QStringLiteral("tolerans");
+    case BandMeaning::Voltage: return QStringLiteral("çalışma gerilimi");
+    case BandMeaning::TemperatureCoefficient: return QStringLiteral("sıcaklık katsayısı");
     }
     return {};
 }

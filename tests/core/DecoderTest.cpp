@@ -282,4 +282,25 @@ TEST(PageLayouts, idle_captions_differ_from_result_captions_where_designed)
         idleCaption(TemperatureCoefficient, ComponentKind::Capacitor), "Sıcaklık Katsayısı :");
 }
 
+// Written out band by band: the meaning of a band is what the window's
+// descriptions and the command line's role names are made from.
+TEST(PageLayouts, every_band_has_its_meaning)
+{
+    using M = BandMeaning;
+    const std::vector<std::vector<M>> expected = {
+        {M::Digit1, M::Digit2, M::Multiplier, M::Tolerance},
+        {M::Digit1, M::Digit2, M::Digit3, M::Multiplier, M::Tolerance},
+        {M::Digit1, M::Digit2, M::Multiplier, M::Voltage},
+        {M::Digit1, M::Digit2, M::Multiplier, M::Tolerance, M::Voltage},
+        {M::Digit1, M::Digit2, M::Multiplier, M::Tolerance, M::Voltage, M::TemperatureCoefficient},
+    };
+    for (std::size_t p = 0; p < PageCount; ++p) {
+        const PageLayout& page = PageLayouts[p];
+        ASSERT_EQ(page.bands.size(), expected[p].size()) << "page " << p;
+        for (std::size_t band = 0; band < page.bands.size(); ++band)
+            EXPECT_EQ(bandMeaning(page, band), expected[p][band])
+                << "page " << p << " band " << band + 1;
+    }
+}
+
 } // namespace
