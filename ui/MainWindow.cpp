@@ -473,15 +473,10 @@ void MainWindow::readDecimalSeparator()
 {
     const QString separator = m_separatorSource ? m_separatorSource() : QString();
     m_decimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
-    refreshToolTips();
-}
-
-void MainWindow::refreshToolTips()
-{
-    const std::string separator = m_decimalSeparator.toStdString();
+    // The list entries' meanings are written with it.
     for (BandListModel* list : m_bandLists)
         if (list)
-            list->setDecimalSeparator(separator);
+            list->setDecimalSeparator(m_decimalSeparator.toStdString());
 }
 
 QString MainWindow::resultText() const

@@ -102,7 +102,6 @@ private:
     bool useButtonFace();
     void followPalette();
     void readDecimalSeparator();
-    void refreshToolTips();
     void bandChanged(std::size_t page, std::size_t band);
     void describePicture(std::size_t page);
     void setResults(std::size_t page, Results results);

@@ -21,6 +21,8 @@ using namespace telvino::cli;
 
 namespace {
 
+using rows::PrintTo;
+
 struct ResultCase {
     const char* name;
     std::vector<std::string_view> args;

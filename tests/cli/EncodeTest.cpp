@@ -20,6 +20,8 @@ using namespace telvino::cli;
 
 namespace {
 
+using rows::PrintTo;
+
 struct EncodeCase {
     const char* name;
     std::vector<std::string_view> args; // after --encode

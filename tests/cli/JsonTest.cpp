@@ -25,6 +25,8 @@ using nlohmann::json;
 
 namespace {
 
+using rows::PrintTo;
+
 json parsedJson(const std::vector<std::string_view>& args)
 {
     const CliRun r = run(args);

@@ -22,6 +22,8 @@ using namespace telvino::cli;
 
 namespace {
 
+using rows::PrintTo;
+
 struct ColourCase {
     const char* name;
     std::string_view typed;

@@ -19,6 +19,8 @@ using namespace telvino::cli;
 
 namespace {
 
+using rows::PrintTo;
+
 struct FormatCase {
     const char* name;
     std::string_view pattern;

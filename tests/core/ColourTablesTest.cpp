@@ -14,17 +14,14 @@ using namespace telvino;
 
 namespace {
 
+using rows::PrintTo;
+
 struct LookupCase {
     const char* name;
     BandRole role;
     std::string text;
     std::optional<double> expected;
 };
-
-void PrintTo(const LookupCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 std::optional<double> lookup(BandRole role, std::string_view text)
 {

@@ -20,6 +20,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 TEST(Decimal, is_normalised_so_equal_numbers_have_equal_members)
 {
     const Decimal a = Decimal::of(4700);
@@ -51,11 +53,6 @@ struct OrderCase {
     Decimal b;
     std::strong_ordering expected;
 };
-
-void PrintTo(const OrderCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class DecimalOrderTest : public testing::TestWithParam<OrderCase> { };
 
@@ -116,11 +113,6 @@ struct DivideCase {
     Decimal b;
     std::optional<Quotient> expected;
 };
-
-void PrintTo(const DivideCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class DecimalDivideTest : public testing::TestWithParam<DivideCase> { };
 

@@ -13,6 +13,8 @@ using namespace telvino;
 
 namespace {
 
+using rows::PrintTo;
+
 // Picks each band by colour name, as a user would in the drop-downs.
 SelectionView select(std::int32_t pageIndex, const std::vector<std::string_view>& colours)
 {
@@ -41,12 +43,6 @@ struct CalcCase {
     std::vector<std::string_view> colours;
     std::vector<std::string> expected; // result texts in write order, "." separator
 };
-
-// Keeps the test names readable: the row's name instead of its bytes.
-void PrintTo(const CalcCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class CalculationTest : public testing::TestWithParam<CalcCase> { };
 

@@ -22,6 +22,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 // The value label the real decoder writes for these colours; the other
 // bands get their first colour.
 std::string decodedValueText(const PageLayout& page, std::span<const std::string_view> colours)
@@ -127,11 +129,6 @@ struct ColoursCase {
     std::vector<std::string_view> colours;
 };
 
-void PrintTo(const ColoursCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class EncodeValueTest : public testing::TestWithParam<ColoursCase> { };
 
 TEST_P(EncodeValueTest, gives_the_canonical_colours)
@@ -168,11 +165,6 @@ struct FailureCase {
     std::optional<Decimal> above;
     std::optional<std::int32_t> widerPage;
 };
-
-void PrintTo(const FailureCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EncodeFailureTest : public testing::TestWithParam<FailureCase> { };
 
@@ -254,11 +246,6 @@ struct PageCase {
     std::vector<std::string_view> texts;
     std::vector<std::string_view> colours;
 };
-
-void PrintTo(const PageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EncodePageTest : public testing::TestWithParam<PageCase> { };
 

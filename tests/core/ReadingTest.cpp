@@ -14,6 +14,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 using Colours = std::vector<std::string_view>;
 
 std::optional<Reading> read(std::int32_t page, const Colours& colours)
@@ -65,11 +67,6 @@ struct RangeCase {
     Decimal low;
     Decimal high;
 };
-
-void PrintTo(const RangeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ToleranceRangeTest : public testing::TestWithParam<RangeCase> { };
 

@@ -19,6 +19,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 std::vector<std::string> names(SeriesSet set)
 {
     std::vector<std::string> result;
@@ -67,11 +69,6 @@ struct MembershipCase {
     std::vector<std::string> series;
 };
 
-void PrintTo(const MembershipCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class SeriesOfTest : public testing::TestWithParam<MembershipCase> { };
 
 TEST_P(SeriesOfTest, lists_every_series_holding_the_value)
@@ -119,11 +116,6 @@ struct NearestCase {
     Decimal value;
     Decimal expected;
 };
-
-void PrintTo(const NearestCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class NearestTest : public testing::TestWithParam<NearestCase> { };
 

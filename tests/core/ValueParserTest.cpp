@@ -14,6 +14,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 constexpr auto R = ComponentKind::Resistor;
 constexpr auto C = ComponentKind::Capacitor;
 
@@ -23,11 +25,6 @@ struct ValueCase {
     std::string text;
     Decimal expected; // ohms or picofarads
 };
-
-void PrintTo(const ValueCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ParseValueTest : public testing::TestWithParam<ValueCase> { };
 
@@ -119,11 +116,6 @@ struct ErrorCase {
     std::string part;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class ParseValueErrorTest : public testing::TestWithParam<ErrorCase> { };
 
 TEST_P(ParseValueErrorTest, says_what_is_wrong)
@@ -185,11 +177,6 @@ struct OtherCase {
     std::optional<Decimal> expected;
     std::optional<ParseError> error;
 };
-
-void PrintTo(const OtherCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 Expected<Decimal, ParseFailure> parseOther(Quantity quantity, std::string_view text)
 {

@@ -15,6 +15,8 @@ using testing_helpers::dec;
 
 namespace {
 
+using rows::PrintTo;
+
 using Lines = std::vector<std::string>;
 
 TEST(FormatValue, writes_values_as_the_value_label_does)
@@ -42,11 +44,6 @@ struct DetailsCase {
     std::string separator;
     Lines lines;
 };
-
-void PrintTo(const DetailsCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ReadingDetailsTest : public testing::TestWithParam<DetailsCase> { };
 
@@ -101,11 +98,6 @@ struct ParseMessageCase {
     std::string message;
 };
 
-void PrintTo(const ParseMessageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
 class ParseMessageTest : public testing::TestWithParam<ParseMessageCase> { };
 
 TEST_P(ParseMessageTest, explains_the_error_in_turkish)
@@ -157,11 +149,6 @@ struct EncodeMessageCase {
     std::string separator;
     std::string message;
 };
-
-void PrintTo(const EncodeMessageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EncodeMessageTest : public testing::TestWithParam<EncodeMessageCase> { };
 

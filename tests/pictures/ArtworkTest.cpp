@@ -14,6 +14,8 @@ using namespace telvino::artwork;
 
 namespace {
 
+using rows::PrintTo;
+
 struct PictureCase {
     int index;
     const char* name;

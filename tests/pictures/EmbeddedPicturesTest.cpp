@@ -18,6 +18,8 @@ using namespace telvino::testing;
 
 namespace {
 
+using rows::PrintTo;
+
 // Collects Qt's warnings instead of letting them reach the terminal.
 class WarningCapture {
 public:

@@ -16,6 +16,8 @@ using namespace telvino::testing;
 
 namespace {
 
+using rows::PrintTo;
+
 // The four-band resistor's picture is a baseline stream, the six-band
 // capacitor's a progressive one.
 Bytes baseline()
@@ -160,11 +162,6 @@ const DamageCase damageCases[] = {
     {"largest_accepted_size_with_too_little_data", [] { return withSize(baseline(), 4096, 4096); },
         JpegError::Corrupt},
 };
-
-void PrintTo(const DamageCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class DamagedJpegTest : public ::testing::TestWithParam<DamageCase> { };
 
