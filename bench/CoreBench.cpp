@@ -52,10 +52,10 @@ void BM_Calculate(benchmark::State& bench)
     view.selectIndices(pageIndex, typicalSelection(pageIndex));
     CalcState state;
     CalcState check;
-    if (calculate(view, check, ",") != CalcOutcome::Calculated)
+    if (calculatePage(view, check, ",").outcome != CalcOutcome::Calculated)
         bench.SkipWithError("the typical selection is incomplete");
     for (auto _ : bench) {
-        benchmark::DoNotOptimize(calculate(view, state, ","));
+        benchmark::DoNotOptimize(calculatePage(view, state, ",").outcome);
         benchmark::DoNotOptimize(view.captions.data());
     }
     bench.SetLabel(std::string(findPage(pageIndex)->tabCaption) + ": " + view.captions[0]);
@@ -79,7 +79,7 @@ void BM_SelectAndCalculate(benchmark::State& bench)
     std::size_t next = 0;
     for (auto _ : bench) {
         view.selectIndices(pageIndex, choices[next++ % choices.size()]);
-        benchmark::DoNotOptimize(calculate(view, state, ","));
+        benchmark::DoNotOptimize(calculatePage(view, state, ",").outcome);
         benchmark::DoNotOptimize(view.captions.data());
     }
     bench.SetLabel(std::string(page.tabCaption));

@@ -2,16 +2,16 @@
 #include "Cli.h"
 
 #include "Json.h"
+#include "Limits.h"
 #include "Options.h"
 #include "Spelling.h"
 #include "Texts.h"
 #include "Utf8.h"
 
-#include "CalcState.h"
 #include "ColourTables.h"
-#include "Decoder.h"
 #include "Encoder.h"
 #include "Expected.h"
+#include "Reading.h"
 #include "ValueTexts.h"
 
 #include <algorithm>
@@ -43,15 +43,10 @@ const PageLayout* pageArgument(const Request& request, Failures& failures)
     return page;
 }
 
-// The page and its colours as the colour tables spell them, whatever
-// spelling was typed. Every band that cannot be read is reported, so that
-// one run shows everything there is to correct.
-struct Bands {
-    const PageLayout* page = nullptr;
-    BandColours colours;
-};
-
-Expected<Bands, Failures> readBandArguments(const Request& request)
+// What the page's colours say, whatever spelling they were typed in. Every
+// band that cannot be read is reported, so that one run shows everything
+// there is to correct.
+Expected<Reading, Failures> readBandArguments(const Request& request)
 {
     Failures failures;
     const PageLayout* page = pageArgument(request, failures);
@@ -63,7 +58,7 @@ Expected<Bands, Failures> readBandArguments(const Request& request)
         return Failures{
             {.problem = Problem::WrongColourCount, .page = page, .given = colours.size()}};
 
-    Bands bands{.page = page, .colours = {}};
+    BandColours bands;
     for (std::size_t band = 0; band < colours.size(); ++band) {
         const std::string_view text = colours[band].text;
         const auto refuse = [&](Problem problem) {
@@ -77,67 +72,42 @@ Expected<Bands, Failures> readBandArguments(const Request& request)
             refuse(Problem::BlankColour);
             continue;
         }
-        const auto names = roleColours(page->bands[band].role);
         const auto colour = readColour(text);
-        if (!colour || std::find(names.begin(), names.end(), *colour) == names.end()) {
+        if (!colour || !entryOf(page->bands[band].role, *colour)) {
             refuse(Problem::ColourNotOffered);
             continue;
         }
-        bands.colours.push(*colour);
+        bands.push(*colour);
     }
     if (!failures.empty())
         return failures;
-    return bands;
+    // Every band holds a colour its table offers, so this always reads.
+    return *readBands(*page, bands.view());
 }
 
-// The result texts through the same calculation the window runs.
-std::array<std::string, MaxResults> resultTexts(const Bands& bands, std::string_view separator)
+void appendLines(const std::vector<std::string>& lines, std::string& out)
 {
-    const PageLayout& page = *bands.page;
-    std::array<int, MaxBands> indices{};
-    for (std::size_t band = 0; band < bands.colours.count; ++band) {
-        const auto names = roleColours(page.bands[band].role);
-        const auto it = std::find(names.begin(), names.end(), bands.colours.names[band]);
-        indices[band] = static_cast<int>(it - names.begin()) + 1; // entry 0 is the blank one
-    }
-    SelectionView view;
-    view.selectIndices(page.index, std::span(indices).first(bands.colours.count));
-    CalcState state;
-    // Every band holds a colour its drop-down offers, so this always calculates.
-    calculate(view, state, separator);
-    return view.captions;
-}
-
-void appendResults(const Bands& bands, std::string_view separator, std::string& out)
-{
-    const auto captions = resultTexts(bands, separator);
-    for (std::size_t i = 0; i < bands.page->results.size(); ++i) {
-        out += captions[i];
+    for (const auto& line : lines) {
+        out += line;
         out += '\n';
     }
 }
 
 std::optional<Failures> decode(const Request& request, std::string_view separator, std::string& out)
 {
-    const auto bands = readBandArguments(request);
-    if (!bands)
-        return bands.error();
+    const auto reading = readBandArguments(request);
+    if (!reading)
+        return reading.error();
     switch (request.action) {
-    case Action::Json: {
-        const auto captions = resultTexts(*bands, separator);
-        out += readingJson(*bands->page, bands->colours.view(),
-            std::span(captions).first(bands->page->results.size()));
+    case Action::Json:
+        out += readingJson(*reading, separator);
         out += '\n';
         break;
-    }
     case Action::Details:
-        appendResults(*bands, separator, out);
-        for (const auto& line : readingDetails(*bands->page, bands->colours.view(), separator)) {
-            out += line;
-            out += '\n';
-        }
+        appendLines(resultTexts(*reading, separator), out);
+        appendLines(readingDetails(*reading, separator), out);
         break;
-    default: appendResults(*bands, separator, out); break;
+    default: appendLines(resultTexts(*reading, separator), out); break;
     }
     return std::nullopt;
 }
@@ -171,8 +141,8 @@ std::optional<Failures> encode(const Request& request, std::string& out)
             .page = page,
             .value = colours.error()}};
     }
-    for (const auto name : colours->view()) {
-        out += name;
+    for (const Colour colour : colours->view()) {
+        out += colourName(colour);
         out += '\n';
     }
     return std::nullopt;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,12 +10,6 @@ namespace telvino::cli {
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;  // the output could not be written, or memory ran out
 inline constexpr int ExitBadInput = 2; // the arguments were wrong; nothing was printed
-
-// Longer arguments are refused before anything else looks at them.
-inline constexpr std::size_t MaxArgumentBytes = 256;
-// A decimal separator is one character, at most four bytes in UTF-8; a
-// little room is left for separators written as two characters.
-inline constexpr std::size_t MaxSeparatorBytes = 8;
 
 // The whole command line: `args` are the arguments after the program name,
 // `localeSeparator` the decimal separator of the environment's locale (an

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Json.h"
 
-#include "Reading.h"
 #include "StandardSeries.h"
+#include "ValueTexts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,40 +83,39 @@ std::string jsonNumber(double value)
     return out;
 }
 
-std::string readingJson(const PageLayout& page, std::span<const std::string_view> colours,
-    std::span<const std::string> results)
+std::string readingJson(const Reading& reading, std::string_view separator)
 {
-    const auto reading = readBands(page, colours);
-    if (!reading)
+    if (!reading.complete())
         return "null";
-    const ComponentKind kind = page.kind;
+    const ComponentKind kind = reading.kind();
 
     Json json;
-    json["page"] = page.index;
+    json["page"] = reading.page->index;
     json["results"] = Json::array();
-    for (const auto& text : results)
+    for (const auto& text : resultTexts(reading, separator))
         json["results"].push_back(text);
     json["unit"] = kind == ComponentKind::Resistor ? "Ohm" : "F";
-    json["value"] = number(siValue(reading->value, kind));
-    if (reading->tolerance) {
-        json["tolerance"] = number(reading->tolerance->toDouble());
-        if (const auto range = toleranceRange(*reading)) {
+    json["value"] = number(siValue(reading.value, kind));
+    if (reading.tolerance) {
+        json["tolerance"] = number(reading.tolerance->toDouble());
+        if (const auto range = toleranceRange(reading)) {
             json["minimum"] = number(siValue(range->low, kind));
             json["maximum"] = number(siValue(range->high, kind));
         }
     }
-    if (reading->voltage)
-        json["voltage"] = number(reading->voltage->toDouble());
-    if (reading->temperatureDigit)
-        json["temperature_digit"] = *reading->temperatureDigit;
-    json["series"] = seriesNames(seriesOf(reading->value));
+    if (reading.voltage)
+        json["voltage"] = number(reading.voltage->toDouble());
+    if (reading.temperatureDigit)
+        json["temperature_digit"] = *reading.temperatureDigit;
+    json["series"] = seriesNames(seriesOf(reading.value));
 
     json["reversed"] = nullptr;
-    if (const auto reversed = reversedReading(page, colours)) {
+    if (const auto reversed = reversedReading(reading)) {
         Json other;
         other["colours"] = Json::array();
-        for (const auto name : reversed->colours.view())
-            other["colours"].push_back(name);
+        const BandColours colours = *reversed->reading.bandColours(); // a reading is complete
+        for (const Colour colour : colours.view())
+            other["colours"].push_back(colourName(colour));
         other["value"] = number(siValue(reversed->reading.value, kind));
         if (reversed->reading.tolerance)
             other["tolerance"] = number(reversed->reading.tolerance->toDouble());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Options.h"
 
-#include "Cli.h"
+#include "Limits.h"
 #include "Utf8.h"
 
 #include <getopt.h>

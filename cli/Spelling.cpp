@@ -50,24 +50,24 @@ constexpr std::array<Mark, 4> CombiningMarks{{
 
 struct EnglishName {
     std::string_view name;
-    std::string_view colour;
+    Colour colour;
 };
 
 constexpr std::array<EnglishName, 14> EnglishNames{{
-    {"black", colour::Black},
-    {"brown", colour::Brown},
-    {"red", colour::Red},
-    {"orange", colour::Orange},
-    {"yellow", colour::Yellow},
-    {"green", colour::Green},
-    {"blue", colour::Blue},
-    {"violet", colour::Violet},
-    {"purple", colour::Violet},
-    {"grey", colour::Grey},
-    {"gray", colour::Grey},
-    {"white", colour::White},
-    {"gold", colour::Gold},
-    {"silver", colour::Silver},
+    {"black", Colour::Black},
+    {"brown", Colour::Brown},
+    {"red", Colour::Red},
+    {"orange", Colour::Orange},
+    {"yellow", Colour::Yellow},
+    {"green", Colour::Green},
+    {"blue", Colour::Blue},
+    {"violet", Colour::Violet},
+    {"purple", Colour::Violet},
+    {"grey", Colour::Grey},
+    {"gray", Colour::Grey},
+    {"white", Colour::White},
+    {"gold", Colour::Gold},
+    {"silver", Colour::Silver},
 }};
 
 // r for resistor, c for capacitor, and the number of bands.
@@ -129,14 +129,14 @@ std::optional<std::string> folded(std::string_view text)
     return out;
 }
 
-std::optional<std::string_view> readColour(std::string_view text)
+std::optional<Colour> readColour(std::string_view text)
 {
     const auto key = folded(text);
     if (!key)
         return std::nullopt;
-    for (const auto name : ColourNames)
-        if (folded(name) == key)
-            return name;
+    for (std::size_t i = 0; i < ColourNames.size(); ++i)
+        if (folded(ColourNames[i]) == key)
+            return static_cast<Colour>(i);
     for (const auto& english : EnglishNames)
         if (english.name == *key)
             return english.colour;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColourTables.h"
 #include "PageLayouts.h"
 
 #include <optional>
@@ -23,11 +24,11 @@ namespace telvino::cli {
 // rather than guessed at.
 std::optional<std::string> folded(std::string_view text);
 
-// The colour name, as the colour tables spell it, that `text` stands for:
-// a Turkish name read through folded(), or an English one (black, brown,
-// red, orange, yellow, green, blue, violet or purple, grey or gray, white,
-// gold, silver) in any case. nullopt for anything else.
-std::optional<std::string_view> readColour(std::string_view text);
+// The colour `text` stands for: a Turkish name read through folded(), or an
+// English one (black, brown, red, orange, yellow, green, blue, violet or
+// purple, grey or gray, white, gold, silver) in any case. nullopt for
+// anything else.
+std::optional<Colour> readColour(std::string_view text);
 
 // The page `text` names: its index 0 to 4, its alias r4, r5, c4, c5, c6, or
 // its tab caption read through folded() ("Direnç(4)", "direnc(4)"). Forms

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Texts.h"
 
-#include "Cli.h"
+#include "Limits.h"
 #include "Spelling.h"
 #include "Translation.h"
 #include "Utf8.h"
@@ -22,8 +22,14 @@
 namespace telvino::cli {
 namespace {
 
-// Every text below is English and goes through the catalogue; the
-// Turkish one (cli/po/tr.po) words the value messages as the window does.
+// Every text below is English. The command line's own go through the
+// catalogue; what is said about bands and values is the core's own in
+// Turkish (core/ValueTexts.cpp), and is taken from there in that language.
+
+bool inTurkish()
+{
+    return messageLanguage() == "tr";
+}
 
 std::string number(std::size_t n)
 {
@@ -37,14 +43,17 @@ std::string helpHint()
 
 std::string_view roleName(const PageLayout& page, std::size_t band)
 {
-    switch (bandMeaning(page, band)) {
+    const BandMeaning meaning = bandMeaning(page, band);
+    if (inTurkish())
+        return meaningWord(meaning).inside;
+    switch (meaning) {
     case BandMeaning::Digit1:
     case BandMeaning::Digit2:
-    case BandMeaning::Digit3: return translated("digit");
-    case BandMeaning::Multiplier: return translated("multiplier");
-    case BandMeaning::Tolerance: return translated("tolerance");
-    case BandMeaning::Voltage: return translated("working voltage");
-    case BandMeaning::TemperatureCoefficient: return translated("temperature coefficient");
+    case BandMeaning::Digit3: return "digit";
+    case BandMeaning::Multiplier: return "multiplier";
+    case BandMeaning::Tolerance: return "tolerance";
+    case BandMeaning::Voltage: return "working voltage";
+    case BandMeaning::TemperatureCoefficient: return "temperature coefficient";
     }
     return {};
 }
@@ -58,6 +67,14 @@ std::string joined(std::span<const std::string_view> names, std::string_view bet
         text += names[i];
     }
     return text;
+}
+
+std::string joined(std::span<const Colour> colours)
+{
+    std::array<std::string_view, ColourCount> names{};
+    for (std::size_t i = 0; i < colours.size() && i < names.size(); ++i)
+        names[i] = colourName(colours[i]);
+    return joined(std::span(names).first(colours.size()));
 }
 
 std::string roleList(const PageLayout& page, std::size_t from = 0)
@@ -84,25 +101,24 @@ std::string trimmed(std::string_view text)
 
 std::string colourRefusal(const Failure& f)
 {
-    const auto names = roleColours(f.page->bands[f.band].role);
-    const auto offered = [&](std::optional<std::string_view> colour) {
-        return colour && std::find(names.begin(), names.end(), *colour) != names.end();
-    };
+    const BandRole bandRole = f.page->bands[f.band].role;
+    const auto offered
+        = [&](std::optional<Colour> colour) { return colour && entryOf(bandRole, *colour); };
     const std::string band = number(f.band + 1);
     const std::string role(roleName(*f.page, f.band));
     const std::string page = pageNumber(*f.page);
-    const std::string accepted = joined(names);
+    const std::string accepted = joined(roleColours(bandRole));
 
     // What is still refused may be a colour this band does not have, or
     // what the reader would take once the spaces around it are gone.
-    if (const auto colour = readColour(f.text); colour && *colour != f.text)
+    if (const auto colour = readColour(f.text); colour && colourName(*colour) != f.text)
         return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (%5$s); "
                                     "accepted colours: %6$s"),
-            {band, role, page, quoted(f.text), *colour, accepted});
+            {band, role, page, quoted(f.text), colourName(*colour), accepted});
     if (const auto near = readColour(trimmed(f.text)); offered(near))
         return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (did you "
                                     "mean %5$s?); accepted colours: %6$s"),
-            {band, role, page, quoted(f.text), quoted(*near), accepted});
+            {band, role, page, quoted(f.text), quoted(colourName(*near)), accepted});
     return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s; accepted "
                                 "colours: %5$s"),
         {band, role, page, quoted(f.text), accepted});
@@ -120,60 +136,57 @@ std::string decimalText(Decimal value, std::string_view separator)
 
 std::string parseText(const ParseFailure& f, ComponentKind kind)
 {
+    if (inTurkish())
+        return parseMessage(f, kind, quoted);
     const bool resistor = kind == ComponentKind::Resistor;
     const std::string part = quoted(f.part);
     switch (f.error) {
     case ParseError::Empty:
         switch (f.quantity) {
-        case Quantity::Value: return translated("the value is empty.");
-        case Quantity::Tolerance: return translated("the tolerance is empty.");
-        case Quantity::Voltage: return translated("the working voltage is empty.");
-        case Quantity::TemperatureCoefficient:
-            return translated("the temperature coefficient is empty.");
+        case Quantity::Value: return "the value is empty.";
+        case Quantity::Tolerance: return "the tolerance is empty.";
+        case Quantity::Voltage: return "the working voltage is empty.";
+        case Quantity::TemperatureCoefficient: return "the temperature coefficient is empty.";
         }
         break;
-    case ParseError::NotANumber: return formatted(translated("not a number: %s"), {part});
+    case ParseError::NotANumber: return formatted("not a number: %s", {part});
     case ParseError::TwoSeparators:
-        return formatted(translated("more than one decimal separator in the number: %s"), {part});
-    case ParseError::TwoPrefixes: return formatted(translated("more than one prefix: %s"), {part});
+        return formatted("more than one decimal separator in the number: %s", {part});
+    case ParseError::TwoPrefixes: return formatted("more than one prefix: %s", {part});
     case ParseError::UnknownPrefix:
-        return formatted(
-            translated("unknown prefix: %s (prefixes: p, n, u, µ, m, k, M, G)."), {part});
+        return formatted("unknown prefix: %s (prefixes: p, n, u, µ, m, k, M, G).", {part});
     case ParseError::UnknownUnit:
         switch (f.quantity) {
         case Quantity::Tolerance:
-            return formatted(
-                translated("unknown unit: %s; the tolerance is written in percent."), {part});
+            return formatted("unknown unit: %s; the tolerance is written in percent.", {part});
         case Quantity::Voltage:
-            return formatted(
-                translated("unknown unit: %s; the voltage is written in volts (V)."), {part});
+            return formatted("unknown unit: %s; the voltage is written in volts (V).", {part});
         default:
-            return formatted(resistor ? translated("unknown prefix or unit: %s (prefixes: p, n, u, "
-                                                   "µ, m, k, M, G; unit: Ω or ohm).")
-                                      : translated("unknown prefix or unit: %s (prefixes: p, n, u, "
-                                                   "µ, m, k, M, G; unit: F)."),
+            return formatted(resistor ? "unknown prefix or unit: %s (prefixes: p, n, u, "
+                                        "µ, m, k, M, G; unit: Ω or ohm)."
+                                      : "unknown prefix or unit: %s (prefixes: p, n, u, "
+                                        "µ, m, k, M, G; unit: F).",
                 {part});
         }
     case ParseError::OtherKindUnit:
-        return formatted(resistor ? translated("this is a resistor page; %s is a capacitor unit.")
-                                  : translated("this is a capacitor page; %s is a resistor unit."),
+        return formatted(resistor ? "this is a resistor page; %s is a capacitor unit."
+                                  : "this is a capacitor page; %s is a resistor unit.",
             {part});
     case ParseError::Negative:
         switch (f.quantity) {
-        case Quantity::Value: return translated("the value cannot be negative.");
-        case Quantity::Tolerance: return translated("the tolerance cannot be negative.");
-        case Quantity::Voltage: return translated("the working voltage cannot be negative.");
+        case Quantity::Value: return "the value cannot be negative.";
+        case Quantity::Tolerance: return "the tolerance cannot be negative.";
+        case Quantity::Voltage: return "the working voltage cannot be negative.";
         case Quantity::TemperatureCoefficient:
-            return translated("the temperature coefficient cannot be negative.");
+            return "the temperature coefficient cannot be negative.";
         }
         break;
     case ParseError::TooManyDigits:
-        return formatted(translated("at most %s significant digits can be written."),
-            {std::to_string(MaxParsedDigits)});
-    case ParseError::OutOfRange: return translated("the number is too large or too small.");
-    case ParseError::NotADigit:
         return formatted(
-            translated("the temperature coefficient is a single digit from 0 to 9: %s"), {part});
+            "at most %s significant digits can be written.", {std::to_string(MaxParsedDigits)});
+    case ParseError::OutOfRange: return "the number is too large or too small.";
+    case ParseError::NotADigit:
+        return formatted("the temperature coefficient is a single digit from 0 to 9: %s", {part});
     }
     return {};
 }
@@ -181,8 +194,8 @@ std::string parseText(const ParseFailure& f, ComponentKind kind)
 std::string digitsWord(int digits)
 {
     switch (digits) {
-    case 2: return translated("two");
-    case 3: return translated("three");
+    case 2: return "two";
+    case 3: return "three";
     default: return std::to_string(digits);
     }
 }
@@ -195,18 +208,18 @@ std::string notInTable(const EncodeFailure& f, std::string_view separator)
     case BandRole::ResistorTolerance:
     case BandRole::CapacitorTolerance:
         unit = " %";
-        pattern = translated("the tolerance band has no %1$s; it has: %2$s.");
+        pattern = "the tolerance band has no %1$s; it has: %2$s.";
         break;
     case BandRole::WorkingVoltage:
         unit = " V";
-        pattern = translated("the working voltage band has no %1$s; it has: %2$s.");
+        pattern = "the working voltage band has no %1$s; it has: %2$s.";
         break;
     case BandRole::Digit:
-        pattern = translated("the temperature coefficient band has no %1$s; it has: %2$s.");
+        pattern = "the temperature coefficient band has no %1$s; it has: %2$s.";
         break;
     case BandRole::ResistorMultiplier:
     case BandRole::CapacitorMultiplier:
-        pattern = translated("the multiplier band has no %1$s; it has: %2$s.");
+        pattern = "the multiplier band has no %1$s; it has: %2$s.";
         break;
     }
     // With a decimal comma, a comma between the numbers would blur them.
@@ -223,38 +236,40 @@ std::string notInTable(const EncodeFailure& f, std::string_view separator)
 
 std::string encodeText(const EncodeFailure& f, const PageLayout& page, std::string_view separator)
 {
+    if (inTurkish())
+        return encodeMessage(f, page, separator);
     const std::string caption(page.tabCaption);
     std::string text;
     switch (f.error) {
     case EncodeError::TooManyDigits:
         text = f.below && f.above
-            ? formatted(translated("%1$s shows at most %2$s significant digits; nearest: %3$s "
-                                   "and %4$s."),
+            ? formatted("%1$s shows at most %2$s significant digits; nearest: %3$s "
+                        "and %4$s.",
                 {caption, digitsWord(page.significantDigits), valueText(*f.below, page, separator),
                     valueText(*f.above, page, separator)})
-            : formatted(translated("%1$s shows at most %2$s significant digits."),
+            : formatted("%1$s shows at most %2$s significant digits.",
                 {caption, digitsWord(page.significantDigits)});
         break;
     case EncodeError::BelowRange:
-        text = f.above ? formatted(translated("too small for %1$s; the smallest value is %2$s."),
+        text = f.above ? formatted("too small for %1$s; the smallest value is %2$s.",
                    {caption, valueText(*f.above, page, separator)})
-                       : formatted(translated("too small for %s."), {caption});
+                       : formatted("too small for %s.", {caption});
         break;
     case EncodeError::AboveRange:
-        text = f.below ? formatted(translated("too large for %1$s; the largest value is %2$s."),
+        text = f.below ? formatted("too large for %1$s; the largest value is %2$s.",
                    {caption, valueText(*f.below, page, separator)})
-                       : formatted(translated("too large for %s."), {caption});
+                       : formatted("too large for %s.", {caption});
         break;
     case EncodeError::NotInTable: return notInTable(f, separator);
     case EncodeError::TooManyValues:
-        return formatted(translated("%1$s takes at most %2$s values after the value (%3$s)."),
+        return formatted("%1$s takes at most %2$s values after the value (%3$s).",
             {caption, number(page.bands.size() - valueBandCount(page)),
                 roleList(page, valueBandCount(page))});
     }
     if (f.widerPage)
         if (const PageLayout* wider = findPage(*f.widerPage)) {
             text += ' ';
-            text += formatted(translated("%s shows this value."), {wider->tabCaption});
+            text += formatted("%s shows this value.", {wider->tabCaption});
         }
     return text;
 }

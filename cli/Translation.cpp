@@ -22,6 +22,22 @@ const char* translated(const char* msgid)
     return dgettext(TextDomain, msgid);
 }
 
+std::string messageLanguage()
+{
+    // The empty msgid is the catalogue's header; without a catalogue it
+    // comes back as itself.
+    static constexpr char HeaderMsgid[] = "";
+    const std::string_view header = dgettext(TextDomain, HeaderMsgid);
+    constexpr std::string_view Field = "Language: ";
+    std::size_t at = header.find(Field);
+    while (at != std::string_view::npos && at != 0 && header[at - 1] != '\n')
+        at = header.find(Field, at + 1);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = header.substr(at + Field.size());
+    return std::string(rest.substr(0, rest.find('\n')));
+}
+
 std::string formatted(std::string_view pattern, std::initializer_list<std::string_view> args)
 {
     const std::vector<std::string_view> values(args);

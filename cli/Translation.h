@@ -16,6 +16,12 @@ inline constexpr char TextDomain[] = "telvino-cli";
 // locale (tests, the fuzzer) that is always the English original.
 const char* translated(const char* msgid);
 
+// The language of the catalogue the messages come from, as its header
+// names it ("tr"); empty while they are the English originals. The
+// sentences about bands and values are the core's own in Turkish, so in
+// that language they are taken from there rather than from the catalogue.
+std::string messageLanguage();
+
 // Marks a text for the catalogue where it is only looked up later, from a
 // table; xgettext finds it by this name.
 constexpr const char* marked(const char* msgid)

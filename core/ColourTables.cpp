@@ -1,33 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColourTables.h"
 
+#include <algorithm>
+
 namespace telvino {
 namespace {
 
 template <typename Entries>
-constexpr auto namesOf(const Entries& entries)
+constexpr auto coloursOf(const Entries& entries)
 {
-    std::array<std::string_view, std::tuple_size_v<Entries>> names{};
+    std::array<Colour, std::tuple_size_v<Entries>> colours{};
     for (std::size_t i = 0; i < entries.size(); ++i)
-        names[i] = entries[i].name;
-    return names;
+        colours[i] = entries[i].colour;
+    return colours;
 }
 
-constexpr auto DigitNames = namesOf(DigitColours);
-constexpr auto ResistorMultiplierNames = namesOf(ResistorMultipliers);
-constexpr auto ResistorToleranceNames = namesOf(ResistorTolerances);
-constexpr auto CapacitorMultiplierNames = namesOf(CapacitorMultipliers);
-constexpr auto CapacitorToleranceNames = namesOf(CapacitorTolerances);
-constexpr auto WorkingVoltageNames = namesOf(WorkingVoltages);
+constexpr auto DigitList = coloursOf(DigitColours);
+constexpr auto ResistorMultiplierList = coloursOf(ResistorMultipliers);
+constexpr auto ResistorToleranceList = coloursOf(ResistorTolerances);
+constexpr auto CapacitorMultiplierList = coloursOf(CapacitorMultipliers);
+constexpr auto CapacitorToleranceList = coloursOf(CapacitorTolerances);
+constexpr auto WorkingVoltageList = coloursOf(WorkingVoltages);
+
+constexpr std::size_t largestList()
+{
+    return std::max({DigitList.size(), ResistorMultiplierList.size(), ResistorToleranceList.size(),
+        CapacitorMultiplierList.size(), CapacitorToleranceList.size(), WorkingVoltageList.size()});
+}
+static_assert(MaxItemCount == largestList() + 1);
 
 template <typename T>
 std::optional<T> find(std::span<const ColourEntry<T>> table, std::string_view text)
 {
+    const auto colour = colourNamed(text);
+    if (!colour)
+        return std::nullopt;
     for (const auto& entry : table)
-        if (entry.name == text)
+        if (entry.colour == *colour)
             return entry.value;
     return std::nullopt;
 }
+
+} // namespace
 
 std::span<const FactorEntry> factorTable(BandRole role)
 {
@@ -42,17 +56,23 @@ std::span<const FactorEntry> factorTable(BandRole role)
     return {};
 }
 
-} // namespace
+std::optional<Colour> colourNamed(std::string_view name)
+{
+    for (std::size_t i = 0; i < ColourNames.size(); ++i)
+        if (ColourNames[i] == name)
+            return static_cast<Colour>(i);
+    return std::nullopt;
+}
 
-std::span<const std::string_view> roleColours(BandRole role)
+std::span<const Colour> roleColours(BandRole role)
 {
     switch (role) {
-    case BandRole::Digit: return DigitNames;
-    case BandRole::ResistorMultiplier: return ResistorMultiplierNames;
-    case BandRole::ResistorTolerance: return ResistorToleranceNames;
-    case BandRole::CapacitorMultiplier: return CapacitorMultiplierNames;
-    case BandRole::CapacitorTolerance: return CapacitorToleranceNames;
-    case BandRole::WorkingVoltage: return WorkingVoltageNames;
+    case BandRole::Digit: return DigitList;
+    case BandRole::ResistorMultiplier: return ResistorMultiplierList;
+    case BandRole::ResistorTolerance: return ResistorToleranceList;
+    case BandRole::CapacitorMultiplier: return CapacitorMultiplierList;
+    case BandRole::CapacitorTolerance: return CapacitorToleranceList;
+    case BandRole::WorkingVoltage: return WorkingVoltageList;
     }
     return {};
 }
@@ -61,10 +81,34 @@ std::optional<std::string_view> itemText(BandRole role, ComponentKind kind, std:
 {
     if (index == 0)
         return blankEntry(kind);
-    const auto names = roleColours(role);
-    if (index > names.size())
+    if (const auto colour = itemColour(role, index))
+        return colourName(*colour);
+    return std::nullopt;
+}
+
+std::optional<Colour> itemColour(BandRole role, std::size_t index)
+{
+    const auto colours = roleColours(role);
+    if (index == 0 || index > colours.size())
         return std::nullopt;
-    return names[index - 1];
+    return colours[index - 1];
+}
+
+std::optional<std::size_t> entryOf(BandRole role, Colour colour)
+{
+    const auto colours = roleColours(role);
+    const auto it = std::find(colours.begin(), colours.end(), colour);
+    if (it == colours.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - colours.begin()) + 1; // entry 0 is the blank one
+}
+
+std::optional<Colour> roleColour(BandRole role, std::string_view text)
+{
+    const auto colour = colourNamed(text);
+    if (colour && entryOf(role, *colour))
+        return colour;
+    return std::nullopt;
 }
 
 std::optional<std::int32_t> lookupDigit(std::string_view text)

@@ -22,14 +22,30 @@ enum class BandRole {
 
 enum class ComponentKind { Resistor, Capacitor };
 
-template <typename T>
-struct ColourEntry {
-    std::string_view name;
-    T value;
+// The twelve colours of the code, in its order. A colour travels through the
+// program as one of these; its Turkish name is looked up where it is shown
+// or read.
+enum class Colour : std::uint8_t {
+    Black,
+    Brown,
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Blue,
+    Violet,
+    Grey,
+    White,
+    Gold,
+    Silver,
 };
 
-using DigitEntry = ColourEntry<std::int32_t>;
-using FactorEntry = ColourEntry<double>;
+inline constexpr std::size_t ColourCount = 12;
+
+constexpr std::size_t indexOf(Colour colour)
+{
+    return static_cast<std::size_t>(colour);
+}
 
 // The twelve colour names, in the order of the colour code. They are the
 // drop-down texts and the lookup keys at once, so they are spelt only here.
@@ -48,7 +64,8 @@ inline constexpr std::string_view Gold = "Altın";
 inline constexpr std::string_view Silver = "Gümüş";
 } // namespace colour
 
-inline constexpr std::array<std::string_view, 12> ColourNames{
+// Indexed by Colour.
+inline constexpr std::array<std::string_view, ColourCount> ColourNames{
     colour::Black,
     colour::Brown,
     colour::Red,
@@ -63,72 +80,89 @@ inline constexpr std::array<std::string_view, 12> ColourNames{
     colour::Silver,
 };
 
+constexpr std::string_view colourName(Colour colour)
+{
+    return ColourNames[indexOf(colour)];
+}
+
+// The colour whose name is exactly `name`; nothing is trimmed or folded.
+std::optional<Colour> colourNamed(std::string_view name);
+
+template <typename T>
+struct ColourEntry {
+    Colour colour;
+    T value;
+};
+
+using DigitEntry = ColourEntry<std::int32_t>;
+using FactorEntry = ColourEntry<double>;
+
 inline constexpr std::array<DigitEntry, 10> DigitColours{{
-    {colour::Black, 0},
-    {colour::Brown, 1},
-    {colour::Red, 2},
-    {colour::Orange, 3},
-    {colour::Yellow, 4},
-    {colour::Green, 5},
-    {colour::Blue, 6},
-    {colour::Violet, 7},
-    {colour::Grey, 8},
-    {colour::White, 9},
+    {Colour::Black, 0},
+    {Colour::Brown, 1},
+    {Colour::Red, 2},
+    {Colour::Orange, 3},
+    {Colour::Yellow, 4},
+    {Colour::Green, 5},
+    {Colour::Blue, 6},
+    {Colour::Violet, 7},
+    {Colour::Grey, 8},
+    {Colour::White, 9},
 }};
 
 // Factors take the significant number to ohms.
 inline constexpr std::array<FactorEntry, 10> ResistorMultipliers{{
-    {colour::Black, 1.0},
-    {colour::Brown, 10.0},
-    {colour::Red, 100.0},
-    {colour::Orange, 1000.0},
-    {colour::Yellow, 10000.0},
-    {colour::Green, 100000.0},
-    {colour::Blue, 1000000.0},
-    {colour::Violet, 10000000.0},
-    {colour::Gold, 0.1},
-    {colour::Silver, 0.01},
+    {Colour::Black, 1.0},
+    {Colour::Brown, 10.0},
+    {Colour::Red, 100.0},
+    {Colour::Orange, 1000.0},
+    {Colour::Yellow, 10000.0},
+    {Colour::Green, 100000.0},
+    {Colour::Blue, 1000000.0},
+    {Colour::Violet, 10000000.0},
+    {Colour::Gold, 0.1},
+    {Colour::Silver, 0.01},
 }};
 
 // Percent.
 inline constexpr std::array<FactorEntry, 8> ResistorTolerances{{
-    {colour::Brown, 1.0},
-    {colour::Red, 2.0},
-    {colour::Green, 0.5},
-    {colour::Blue, 0.25},
-    {colour::Violet, 0.1},
-    {colour::Grey, 0.05},
-    {colour::Gold, 5.0},
-    {colour::Silver, 10.0},
+    {Colour::Brown, 1.0},
+    {Colour::Red, 2.0},
+    {Colour::Green, 0.5},
+    {Colour::Blue, 0.25},
+    {Colour::Violet, 0.1},
+    {Colour::Grey, 0.05},
+    {Colour::Gold, 5.0},
+    {Colour::Silver, 10.0},
 }};
 
 // Factors take the significant number to picofarads.
 inline constexpr std::array<FactorEntry, 8> CapacitorMultipliers{{
-    {colour::Black, 1.0},
-    {colour::Brown, 10.0},
-    {colour::Red, 100.0},
-    {colour::Orange, 1000.0},
-    {colour::Yellow, 10000.0},
-    {colour::Green, 100000.0},
-    {colour::Blue, 1000000.0},
-    {colour::Gold, 0.1},
+    {Colour::Black, 1.0},
+    {Colour::Brown, 10.0},
+    {Colour::Red, 100.0},
+    {Colour::Orange, 1000.0},
+    {Colour::Yellow, 10000.0},
+    {Colour::Green, 100000.0},
+    {Colour::Blue, 1000000.0},
+    {Colour::Gold, 0.1},
 }};
 
 // Percent. Black is the ±20 % of the capacitor colour code.
 inline constexpr std::array<FactorEntry, 5> CapacitorTolerances{{
-    {colour::Black, 20.0},
-    {colour::Brown, 1.0},
-    {colour::Red, 2.0},
-    {colour::Green, 5.0},
-    {colour::White, 10.0},
+    {Colour::Black, 20.0},
+    {Colour::Brown, 1.0},
+    {Colour::Red, 2.0},
+    {Colour::Green, 5.0},
+    {Colour::White, 10.0},
 }};
 
 // Volts.
 inline constexpr std::array<FactorEntry, 4> WorkingVoltages{{
-    {colour::Brown, 100.0},
-    {colour::Red, 250.0},
-    {colour::Yellow, 400.0},
-    {colour::Blue, 630.0},
+    {Colour::Brown, 100.0},
+    {Colour::Red, 250.0},
+    {Colour::Yellow, 400.0},
+    {Colour::Blue, 630.0},
 }};
 
 // The blank first entry of every drop-down means "no colour chosen". The
@@ -140,8 +174,22 @@ constexpr std::string_view blankEntry(ComponentKind kind)
     return kind == ComponentKind::Resistor ? std::string_view(" ") : std::string_view();
 }
 
-// The colour names a role's table holds, in table order.
-std::span<const std::string_view> roleColours(BandRole role);
+// How many band roles and component kinds there are, for tables indexed by them.
+inline constexpr std::size_t BandRoleCount = 6;
+inline constexpr std::size_t ComponentKindCount = 2;
+
+constexpr std::size_t indexOf(BandRole role)
+{
+    return static_cast<std::size_t>(role);
+}
+
+constexpr std::size_t indexOf(ComponentKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
+
+// The colours a role's table holds, in table order.
+std::span<const Colour> roleColours(BandRole role);
 
 // Number of drop-down entries for a role: the blank entry plus the colours.
 inline std::size_t itemCount(BandRole role)
@@ -149,8 +197,27 @@ inline std::size_t itemCount(BandRole role)
     return roleColours(role).size() + 1;
 }
 
+// The most entries any drop-down has.
+inline constexpr std::size_t MaxItemCount = 11;
+
 // Entry `index` of a role's drop-down (0 is the blank entry); nullopt past the end.
 std::optional<std::string_view> itemText(BandRole role, ComponentKind kind, std::size_t index);
+
+// The colour entry `index` of a role's drop-down stands for; nullopt for
+// the blank entry and past the end.
+std::optional<Colour> itemColour(BandRole role, std::size_t index);
+
+// The entry of a role's drop-down that holds `colour`; nullopt when the
+// role's table does not offer it.
+std::optional<std::size_t> entryOf(BandRole role, Colour colour);
+
+// The colour of a role's table whose name is exactly `text`, as a drop-down
+// entry is read back: case-sensitive, nothing trimmed or folded.
+std::optional<Colour> roleColour(BandRole role, std::string_view text);
+
+// The table of a role whose values are factors, percent or volts; empty
+// for the digit role, whose values are whole digits (DigitColours).
+std::span<const FactorEntry> factorTable(BandRole role);
 
 // Exact, whole-string, case-sensitive lookups; nothing is trimmed or folded.
 std::optional<std::int32_t> lookupDigit(std::string_view text);

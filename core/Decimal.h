@@ -81,6 +81,16 @@ private:
     std::int32_t m_exponent = 0;
 };
 
+// 10^exponent, for exponents from 0 to 19 (the largest power of ten a
+// uint64_t holds).
+constexpr std::uint64_t powerOfTen(int exponent)
+{
+    std::uint64_t power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
 // Exact arithmetic. nullopt when the exact result does not fit a Decimal
 // (more than 19 significant digits, or its exponent out of range), and for
 // subtract when b > a.

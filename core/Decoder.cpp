@@ -1,107 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Decoder.h"
 
-#include "FormatNumber.h"
-
-#include <charconv>
+#include "ValueTexts.h"
 
 namespace telvino {
 namespace {
 
-void store(CalcState& state, const BandLayout& band, std::string_view text)
+// The record of the calculation, from the reading: each band's value into
+// its field in band order (a band that named no colour leaves its field as
+// it is), then the value in the unit of its suffix.
+void fillRecord(CalcState& state, const Reading& reading, const ScaledValue& shown)
 {
-    if (band.role == BandRole::Digit) {
-        if (const auto digit = lookupDigit(text)) {
-            switch (band.field) {
-            case Field::Digit1: state.Digit1 = *digit; break;
-            case Field::Digit2: state.Digit2 = *digit; break;
-            case Field::Digit3: state.Digit3 = *digit; break;
-            default: break;
-            }
+    const PageLayout& page = *reading.page;
+    for (std::size_t band = 0; band < page.bands.size(); ++band) {
+        if (!reading.colours[band])
+            continue;
+        const Decimal value = reading.bandValues[band];
+        const auto digit = static_cast<std::int32_t>(value.digits()); // digits have exponent 0
+        switch (page.bands[band].field) {
+        case Field::Digit1: state.Digit1 = digit; break;
+        case Field::Digit2: state.Digit2 = digit; break;
+        case Field::Digit3: state.Digit3 = digit; break;
+        case Field::Multiplier: state.Multiplier = value.toDouble(); break;
+        case Field::Tolerance: state.Tolerance = value.toDouble(); break;
+        case Field::Voltage: state.Voltage = value.toDouble(); break;
         }
-        return;
     }
-    if (const auto factor = lookupFactor(band.role, text)) {
-        switch (band.field) {
-        case Field::Multiplier: state.Multiplier = *factor; break;
-        case Field::Tolerance: state.Tolerance = *factor; break;
-        case Field::Voltage: state.Voltage = *factor; break;
-        default: break;
-        }
-    }
-}
-
-// The digits read as one decimal numeral, leading zeros allowed.
-double significantNumber(const CalcState& state, int digits)
-{
-    const std::int64_t number = std::int64_t{10} * state.Digit1 + state.Digit2;
-    return static_cast<double>(digits == 3 ? 10 * number + state.Digit3 : number);
-}
-
-// Divides once at most; both bounds are inclusive.
-void scaleToUnit(CalcState& state, ComponentKind kind)
-{
-    const bool resistor = kind == ComponentKind::Resistor;
-    state.UnitSuffix = resistor ? " " : "pF";
-    if (state.Value >= 1000000.0) {
-        state.Value /= 1000000.0;
-        state.UnitSuffix = resistor ? "M" : "uF";
-    } else if (state.Value >= 1000.0) {
-        state.Value /= 1000.0;
-        state.UnitSuffix = resistor ? "K" : "nF";
-    }
-}
-
-std::string resultText(
-    const CalcState& state, Result result, ComponentKind kind, std::string_view separator)
-{
-    const std::string_view caption = resultCaption(result, kind);
-    std::string text;
-    text.reserve(caption.size() + 32); // room for any number and suffix: one allocation
-    text += caption;
-    switch (result) {
-    case Result::Value:
-        appendNumber(text, state.Value, separator);
-        text += state.UnitSuffix;
-        break;
-    case Result::Tolerance: appendNumber(text, state.Tolerance, separator); break;
-    case Result::Voltage: appendNumber(text, state.Voltage, separator); break;
-    case Result::TemperatureCoefficient: {
-        char digits[16];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, state.Digit3).ptr);
-        break;
-    }
-    }
-    return text;
+    state.Value = shown.value.toDouble();
+    state.UnitSuffix = shown.suffix;
 }
 
 } // namespace
 
-CalcOutcome calculate(FormView& view, CalcState& state, std::string_view decimalSeparator)
+Calculation calculatePage(FormView& view, CalcState& state, std::string_view decimalSeparator)
 {
     state.PageIndex = view.activePageIndex();
     const PageLayout* page = findPage(state.PageIndex);
     if (!page)
-        return CalcOutcome::NoPage;
+        return {CalcOutcome::NoPage, std::nullopt};
 
     // Only the blank entry stops; "nothing selected" (-1) decodes as a text
     // that matches no colour.
     for (std::size_t band = 0; band < page->bands.size(); ++band)
         if (view.itemIndex(*page, band) == 0)
-            return CalcOutcome::BlankBand;
+            return {CalcOutcome::BlankBand, std::nullopt};
 
+    // A text that names no colour of its band's table reads as zero, as it
+    // leaves that band's field of the fresh record.
+    ChosenColours chosen{};
     for (std::size_t band = 0; band < page->bands.size(); ++band)
-        store(state, page->bands[band], view.displayedText(*page, band));
+        chosen[band] = roleColour(page->bands[band].role, view.displayedText(*page, band));
+    Reading reading = readChosenBands(*page, std::span(chosen).first(page->bands.size()));
 
-    state.Value = significantNumber(state, page->significantDigits) * state.Multiplier;
-    scaleToUnit(state, page->kind);
-
+    fillRecord(state, reading, scaleToUnit(reading.value, page->kind));
     for (std::size_t i = 0; i < page->results.size(); ++i)
-        view.setCaption(
-            *page, i, resultText(state, page->results[i].result, page->kind, decimalSeparator));
+        view.setCaption(*page, i, resultText(reading, page->results[i].result, decimalSeparator));
 
     ResetCalcState(state);
-    return CalcOutcome::Calculated;
+    return {CalcOutcome::Calculated, std::move(reading)};
 }
 
 int SelectionView::itemIndex(const PageLayout&, std::size_t band) const
@@ -132,6 +88,19 @@ void SelectionView::selectIndices(std::int32_t pageIndex, std::span<const int> i
             : std::nullopt;
         bands[band] = text ? Band{index, std::string(*text)} : Band{-1, {}};
     }
+}
+
+void SelectionView::selectColours(std::int32_t pageIndex, std::span<const Colour> colours)
+{
+    const PageLayout* layout = findPage(pageIndex);
+    std::array<int, MaxBands> indices{};
+    for (std::size_t band = 0; band < colours.size() && band < indices.size(); ++band) {
+        const auto entry = layout && band < layout->bands.size()
+            ? entryOf(layout->bands[band].role, colours[band])
+            : std::nullopt;
+        indices[band] = entry ? static_cast<int>(*entry) : -1;
+    }
+    selectIndices(pageIndex, std::span(indices).first(std::min(colours.size(), indices.size())));
 }
 
 } // namespace telvino

@@ -3,6 +3,7 @@
 
 #include "CalcState.h"
 #include "PageLayouts.h"
+#include "Reading.h"
 
 #include <array>
 #include <cstdint>
@@ -29,12 +30,19 @@ enum class CalcOutcome {
     BlankBand,  // a band is still on its blank entry; only PageIndex was written
 };
 
-// The "Hesapla" command: decode the active page's bands into `state`,
-// compute and scale the value, write the page's result texts, then reset.
-CalcOutcome calculate(FormView& view, CalcState& state, std::string_view decimalSeparator);
+struct Calculation {
+    CalcOutcome outcome = CalcOutcome::NoPage;
+    // What the page's bands said, when calculated: what its result labels
+    // now show, and what everything else said about the result is written from.
+    std::optional<Reading> reading;
+};
+
+// The "Hesapla" command: read the active page's bands once into a Reading,
+// fill `state` from it, write the page's result texts from it, then reset.
+Calculation calculatePage(FormView& view, CalcState& state, std::string_view decimalSeparator);
 
 // A FormView over plain data: one page's selections and its captions.
-// Used wherever there is no window (command line, benchmarks, tests).
+// Used wherever there is no window (benchmarks, tests, fuzzers).
 class SelectionView final : public FormView {
 public:
     struct Band {
@@ -54,6 +62,9 @@ public:
     // Selects entry `index` of each band's drop-down as the window would
     // offer it; an index outside the list selects nothing (-1, empty text).
     void selectIndices(std::int32_t pageIndex, std::span<const int> indices);
+    // Selects each band's entry of `colours`, as a person picking them
+    // would; a colour the band does not offer selects nothing.
+    void selectColours(std::int32_t pageIndex, std::span<const Colour> colours);
 };
 
 } // namespace telvino

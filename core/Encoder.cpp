@@ -6,14 +6,6 @@
 namespace telvino {
 namespace {
 
-std::uint64_t powerOfTen(int exponent)
-{
-    std::uint64_t power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
-}
-
 EncodeFailure failureOf(EncodeError error, std::size_t argument, BandRole role, Decimal value)
 {
     EncodeFailure failure;
@@ -29,37 +21,32 @@ BandRole multiplierRole(const PageLayout& page)
     return page.bands[static_cast<std::size_t>(page.significantDigits)].role;
 }
 
-// The digit table's colours by digit, looked up once.
-std::string_view digitColour(std::uint64_t digit)
-{
-    static const auto names = [] {
-        std::array<std::string_view, 10> byDigit{};
-        for (const auto& entry : exactTable(BandRole::Digit))
-            if (entry.value.digits() < byDigit.size())
-                byDigit[entry.value.digits()] = entry.name;
-        return byDigit;
-    }();
-    return names[digit];
-}
+// The digit table's colours by digit.
+constexpr auto DigitColourOf = [] {
+    std::array<Colour, DigitColours.size()> byDigit{};
+    for (const auto& entry : DigitColours)
+        byDigit[static_cast<std::size_t>(entry.value)] = entry.colour;
+    return byDigit;
+}();
 
-BandColours coloursOf(std::uint64_t number, int digits, std::string_view multiplier)
+BandColours coloursOf(std::uint64_t number, int digits, Colour multiplier)
 {
     BandColours colours;
     colours.count = static_cast<std::size_t>(digits);
     for (int i = digits - 1; i >= 0; --i, number /= 10)
-        colours.names[static_cast<std::size_t>(i)] = digitColour(number % 10);
+        colours.colours[static_cast<std::size_t>(i)] = DigitColourOf[number % 10];
     colours.push(multiplier);
     return colours;
 }
 
 // The multiplier a zero is shown with: black, the factor one.
-std::string_view zeroMultiplier(BandRole role)
+Colour zeroMultiplier(BandRole role)
 {
     const auto multipliers = exactTableAscending(role);
     for (const auto& entry : multipliers)
         if (entry.value == Decimal::of(1))
-            return entry.name;
-    return multipliers.front().name;
+            return entry.colour;
+    return multipliers.front().colour;
 }
 
 // value / multiplier when it is a whole number of at most `digits` digits.
@@ -93,7 +80,7 @@ Expected<BandColours, EncodeFailure> encodeOnPage(
     const int significant = value.significantDigits();
     for (const auto& multiplier : multipliers)
         if (const auto number = digitsFor(value, significant, multiplier.value, digits))
-            return coloursOf(*number, digits, multiplier.name);
+            return coloursOf(*number, digits, multiplier.colour);
 
     // The neighbours each multiplier offers: the largest number of the
     // digits below the value and the smallest above it. Zero is not offered,
@@ -162,11 +149,11 @@ Expected<BandColours, EncodeFailure> encodeValue(const PageLayout& page, Decimal
     return encodeOnPage(page, value, true);
 }
 
-Expected<std::string_view, EncodeFailure> encodeBand(BandRole role, Decimal value)
+Expected<Colour, EncodeFailure> encodeBand(BandRole role, Decimal value)
 {
     for (const auto& entry : exactTable(role))
         if (entry.value == value)
-            return entry.name;
+            return entry.colour;
     return failureOf(EncodeError::NotInTable, 0, role, value);
 }
 

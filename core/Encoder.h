@@ -18,14 +18,24 @@
 
 namespace telvino {
 
-// The colours of some of a page's bands, from the first band on, as the
-// colour tables spell them.
+// A colour per band of a page, band 1 first, or none where a band has no
+// colour (yet, or of its table).
+using ChosenColours = std::array<std::optional<Colour>, MaxBands>;
+
+// The colours of some of a page's bands, from the first band on.
 struct BandColours {
-    std::array<std::string_view, MaxBands> names{};
+    std::array<Colour, MaxBands> colours{};
     std::size_t count = 0;
 
-    std::span<const std::string_view> view() const { return {names.data(), count}; }
-    void push(std::string_view name) { names[count++] = name; }
+    std::span<const Colour> view() const { return {colours.data(), count}; }
+    void push(Colour colour) { colours[count++] = colour; }
+    ChosenColours chosen() const
+    {
+        ChosenColours bands{};
+        for (std::size_t band = 0; band < count && band < bands.size(); ++band)
+            bands[band] = colours[band];
+        return bands;
+    }
     friend bool operator==(const BandColours& a, const BandColours& b)
     {
         return std::ranges::equal(a.view(), b.view());
@@ -71,7 +81,7 @@ Expected<BandColours, EncodeFailure> encodeValue(const PageLayout& page, Decimal
 
 // The colour that stands for `value` in `role`: a tolerance in percent, a
 // voltage in volts, a digit for the temperature coefficient.
-Expected<std::string_view, EncodeFailure> encodeBand(BandRole role, Decimal value);
+Expected<Colour, EncodeFailure> encodeBand(BandRole role, Decimal value);
 
 // The values a role's table has, smallest first, for telling what a band
 // can take.

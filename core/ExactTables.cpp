@@ -17,6 +17,7 @@ constexpr BandRole Roles[] = {
     BandRole::WorkingVoltage,
 };
 constexpr std::size_t RoleCount = std::size(Roles);
+static_assert(RoleCount == BandRoleCount);
 
 // Roles[i] is the role numbered i, so a role indexes its tables directly.
 constexpr bool rolesInOrder()
@@ -36,13 +37,13 @@ struct RoleTables {
 RoleTables build(BandRole role)
 {
     RoleTables tables;
-    for (const auto name : roleColours(role)) {
-        std::optional<Decimal> value;
-        if (role == BandRole::Digit)
-            value = Decimal::make(static_cast<std::uint64_t>(*lookupDigit(name)), 0);
-        else
-            value = Decimal::fromDouble(*lookupFactor(role, name));
-        tables.inOrder.push_back({name, *value}); // the tables hold no negative value
+    if (role == BandRole::Digit) {
+        for (const auto& entry : DigitColours)
+            tables.inOrder.push_back(
+                {entry.colour, Decimal::of(static_cast<std::uint64_t>(entry.value))});
+    } else {
+        for (const auto& entry : factorTable(role)) // no factor is negative
+            tables.inOrder.push_back({entry.colour, *Decimal::fromDouble(entry.value)});
     }
     tables.ascending = tables.inOrder;
     std::stable_sort(tables.ascending.begin(), tables.ascending.end(),
@@ -73,10 +74,10 @@ std::span<const ExactEntry> exactTableAscending(BandRole role)
     return tablesOf(role).ascending;
 }
 
-std::optional<Decimal> exactValue(BandRole role, std::string_view name)
+std::optional<Decimal> exactValue(BandRole role, Colour colour)
 {
     for (const auto& entry : exactTable(role))
-        if (entry.name == name)
+        if (entry.colour == colour)
             return entry.value;
     return std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace telvino {
 // (0.1, not the double nearest to it), recovered from the tables
 // themselves, so the tables stay the one place that holds them.
 struct ExactEntry {
-    std::string_view name;
+    Colour colour;
     Decimal value;
 };
 
@@ -24,8 +24,8 @@ std::span<const ExactEntry> exactTable(BandRole role);
 // The same entries from the smallest value to the largest.
 std::span<const ExactEntry> exactTableAscending(BandRole role);
 
-// The value `name` stands for in `role`; nullopt when the role's table does
-// not offer that colour (exact comparison, as the decoder looks up).
-std::optional<Decimal> exactValue(BandRole role, std::string_view name);
+// The value `colour` stands for in `role`: a digit, a factor, percent or
+// volts; nullopt when the role's table does not offer that colour.
+std::optional<Decimal> exactValue(BandRole role, Colour colour);
 
 } // namespace telvino

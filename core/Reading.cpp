@@ -7,34 +7,71 @@
 
 namespace telvino {
 
-std::optional<Reading> readBands(const PageLayout& page, std::span<const std::string_view> colours)
+bool Reading::complete() const
 {
-    if (colours.size() != page.bands.size())
+    return std::all_of(colours.begin(), colours.begin() + static_cast<long>(page->bands.size()),
+        [](std::optional<Colour> colour) { return colour.has_value(); });
+}
+
+std::optional<BandColours> Reading::bandColours() const
+{
+    if (!complete())
         return std::nullopt;
+    BandColours bands;
+    for (std::size_t band = 0; band < page->bands.size(); ++band)
+        bands.push(*colours[band]);
+    return bands;
+}
+
+Reading readChosenBands(const PageLayout& page, std::span<const std::optional<Colour>> colours)
+{
     const auto digits = static_cast<std::size_t>(page.significantDigits);
+    Reading reading;
+    reading.page = &page;
     std::uint64_t number = 0;
     Decimal multiplier;
-    Reading reading;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const BandRole role = page.bands[i].role;
-        const auto value = exactValue(role, colours[i]);
-        if (!value)
-            return std::nullopt;
-        if (i < digits) {
-            number = number * 10 + value->digits(); // digits are 0 to 9, exponent 0
-        } else if (i == digits) {
-            multiplier = *value;
-        } else if (role == BandRole::WorkingVoltage) {
-            reading.voltage = *value;
-        } else if (role == BandRole::Digit) {
-            reading.temperatureDigit = static_cast<std::int32_t>(value->digits());
-        } else {
-            reading.tolerance = *value;
-        }
+    for (std::size_t band = 0; band < page.bands.size(); ++band) {
+        const BandRole role = page.bands[band].role;
+        const auto colour = band < colours.size() ? colours[band] : std::nullopt;
+        const auto value = colour ? exactValue(role, *colour) : std::nullopt;
+        if (value)
+            reading.colours[band] = colour;
+        const Decimal bandValue = value.value_or(Decimal());
+        reading.bandValues[band] = bandValue;
+        if (band < digits)
+            number = number * 10 + bandValue.digits(); // digits are 0 to 9, exponent 0
+        else if (band == digits)
+            multiplier = bandValue;
+        else if (role == BandRole::WorkingVoltage)
+            reading.voltage = bandValue;
+        else if (role == BandRole::Digit)
+            reading.temperatureDigit = static_cast<std::int32_t>(bandValue.digits());
+        else
+            reading.tolerance = bandValue;
     }
     // A few digits times a table factor always fits.
     reading.value = *multiply(Decimal::of(number), multiplier);
     return reading;
+}
+
+std::optional<Reading> readBands(const PageLayout& page, std::span<const Colour> colours)
+{
+    if (colours.size() != page.bands.size())
+        return std::nullopt;
+    BandColours bands;
+    for (const Colour colour : colours)
+        bands.push(colour);
+    const ChosenColours chosen = bands.chosen();
+    Reading reading = readChosenBands(page, std::span(chosen).first(page.bands.size()));
+    if (!reading.complete())
+        return std::nullopt;
+    return reading;
+}
+
+bool sameMeaning(const Reading& a, const Reading& b)
+{
+    return a.value == b.value && a.tolerance == b.tolerance && a.voltage == b.voltage
+        && a.temperatureDigit == b.temperatureDigit;
 }
 
 std::optional<ValueRange> toleranceRange(const Reading& reading)
@@ -52,21 +89,19 @@ std::optional<ValueRange> toleranceRange(const Reading& reading)
     return ValueRange{low.value_or(Decimal()), *high};
 }
 
-std::optional<ReversedReading> reversedReading(
-    const PageLayout& page, std::span<const std::string_view> colours)
+std::optional<ReversedReading> reversedReading(const Reading& reading)
 {
-    if (page.kind != ComponentKind::Resistor || colours.size() != page.bands.size()
-        || colours.size() > MaxBands || !readBands(page, colours))
+    const auto colours = reading.bandColours();
+    if (reading.kind() != ComponentKind::Resistor || !colours)
         return std::nullopt;
-    ReversedReading reversed;
-    for (auto it = colours.rbegin(); it != colours.rend(); ++it)
-        reversed.colours.push(*it);
-    const auto reading = readBands(page, reversed.colours.view());
-    if (!reading)
+    BandColours backwards;
+    for (auto it = colours->view().rbegin(); it != colours->view().rend(); ++it)
+        backwards.push(*it);
+    auto reversed = readBands(*reading.page, backwards.view());
+    if (!reversed)
         return std::nullopt;
-    reversed.reading = *reading;
-    reversed.series = seriesOf(reading->value);
-    return reversed;
+    const SeriesSet series = seriesOf(reversed->value);
+    return ReversedReading{std::move(*reversed), series};
 }
 
 double siValue(Decimal value, ComponentKind kind)

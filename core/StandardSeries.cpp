@@ -73,14 +73,6 @@ constexpr std::array<SeriesSet, 1000> Membership = [] {
     return sets;
 }();
 
-std::uint64_t powerOfTen(int exponent)
-{
-    std::uint64_t power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
-}
-
 // The value's digits at the series' precision, rounded down: 4.75 is 47
 // at two digits and 475 at three. Exact when the value has no more
 // significant digits than that.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueTexts.h"
 
+#include "ExactTables.h"
 #include "FormatNumber.h"
 #include "Reading.h"
 #include "StandardSeries.h"
@@ -15,20 +16,12 @@ void appendDecimal(std::string& out, Decimal value, std::string_view separator)
     appendNumber(out, value.toDouble(), separator);
 }
 
-// Divided once at most, both bounds inclusive, as the result labels scale.
 void appendValue(std::string& out, Decimal value, ComponentKind kind, std::string_view separator)
 {
-    const bool resistor = kind == ComponentKind::Resistor;
-    std::string_view suffix = resistor ? "" : "pF";
-    if (value >= Decimal::of(1, 6)) {
-        value = scaled(value, -6).value_or(value);
-        suffix = resistor ? "M" : "uF";
-    } else if (value >= Decimal::of(1, 3)) {
-        value = scaled(value, -3).value_or(value);
-        suffix = resistor ? "K" : "nF";
-    }
-    appendDecimal(out, value, separator);
-    out += suffix;
+    const ScaledValue shown = scaleToUnit(value, kind);
+    appendDecimal(out, shown.value, separator);
+    if (shown.suffix != " ")
+        out += shown.suffix;
 }
 
 std::string_view unitCaption(ComponentKind kind)
@@ -82,9 +75,10 @@ std::string_view quantityName(Quantity quantity)
 {
     switch (quantity) {
     case Quantity::Value: return "Değer";
-    case Quantity::Tolerance: return "Tolerans";
-    case Quantity::Voltage: return "Çalışma gerilimi";
-    case Quantity::TemperatureCoefficient: return "Sıcaklık katsayısı";
+    case Quantity::Tolerance: return meaningWord(BandMeaning::Tolerance).opening;
+    case Quantity::Voltage: return meaningWord(BandMeaning::Voltage).opening;
+    case Quantity::TemperatureCoefficient:
+        return meaningWord(BandMeaning::TemperatureCoefficient).opening;
     }
     return {};
 }
@@ -99,20 +93,17 @@ std::string_view digitsWord(int digits)
     }
 }
 
-struct BandName {
-    std::string_view opening; // at the start of a sentence
-    std::string_view inside;
-};
-
-BandName bandName(BandRole role)
+// What a band of `role` after the value's bands stands for: the digit
+// role there is the temperature coefficient.
+Word bandName(BandRole role)
 {
     switch (role) {
     case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return {"Tolerans", "tolerans"};
-    case BandRole::WorkingVoltage: return {"Çalışma gerilimi", "çalışma gerilimi"};
-    case BandRole::Digit: return {"Sıcaklık katsayısı", "sıcaklık katsayısı"};
+    case BandRole::CapacitorTolerance: return meaningWord(BandMeaning::Tolerance);
+    case BandRole::WorkingVoltage: return meaningWord(BandMeaning::Voltage);
+    case BandRole::Digit: return meaningWord(BandMeaning::TemperatureCoefficient);
     case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: return {"Çarpan", "çarpan"};
+    case BandRole::CapacitorMultiplier: return meaningWord(BandMeaning::Multiplier);
     }
     return {};
 }
@@ -140,6 +131,73 @@ void appendWiderPage(std::string& out, const EncodeFailure& failure)
 
 } // namespace
 
+Word meaningWord(BandMeaning meaning)
+{
+    switch (meaning) {
+    case BandMeaning::Digit1:
+    case BandMeaning::Digit2:
+    case BandMeaning::Digit3: return {"Basamak", "basamak"};
+    case BandMeaning::Multiplier: return {"Çarpan", "çarpan"};
+    case BandMeaning::Tolerance: return {"Tolerans", "tolerans"};
+    case BandMeaning::Voltage: return {"Çalışma gerilimi", "çalışma gerilimi"};
+    case BandMeaning::TemperatureCoefficient: return {"Sıcaklık katsayısı", "sıcaklık katsayısı"};
+    }
+    return {};
+}
+
+std::string bandDescription(const PageLayout& page, std::size_t band)
+{
+    const BandMeaning meaning = bandMeaning(page, band);
+    std::string text;
+    switch (meaning) {
+    case BandMeaning::Digit1: text = "1. "; break;
+    case BandMeaning::Digit2: text = "2. "; break;
+    case BandMeaning::Digit3: text = "3. "; break;
+    default: break;
+    }
+    text += meaningWord(meaning).inside;
+    return text;
+}
+
+std::string colourMeaning(BandRole role, Colour colour, std::string_view separator)
+{
+    const auto value = exactValue(role, colour);
+    if (!value)
+        return {};
+    std::string text(colourName(colour));
+    text += ": ";
+    switch (role) {
+    case BandRole::Digit: text += std::to_string(value->digits()); break;
+    case BandRole::ResistorMultiplier:
+    case BandRole::CapacitorMultiplier:
+        text += "\xC3\x97"; // ×
+        appendDecimal(text, *value, separator);
+        break;
+    case BandRole::ResistorTolerance:
+    case BandRole::CapacitorTolerance:
+        text += "\xC2\xB1"; // ±
+        appendDecimal(text, *value, separator);
+        text += bandUnit(role);
+        break;
+    case BandRole::WorkingVoltage:
+        appendDecimal(text, *value, separator);
+        text += bandUnit(role);
+        break;
+    }
+    return text;
+}
+
+ScaledValue scaleToUnit(Decimal value, ComponentKind kind)
+{
+    const bool resistor = kind == ComponentKind::Resistor;
+    // Exact, so a scaled value is always a Decimal again.
+    if (value >= Decimal::of(1, 6))
+        return {*scaled(value, -6), resistor ? "M" : "uF"};
+    if (value >= Decimal::of(1, 3))
+        return {*scaled(value, -3), resistor ? "K" : "nF"};
+    return {value, resistor ? " " : "pF"};
+}
+
 std::string formatValue(Decimal value, ComponentKind kind, std::string_view separator)
 {
     std::string text;
@@ -147,40 +205,73 @@ std::string formatValue(Decimal value, ComponentKind kind, std::string_view sepa
     return text;
 }
 
-std::vector<std::string> readingDetails(
-    const PageLayout& page, std::span<const std::string_view> colours, std::string_view separator)
+std::string resultText(const Reading& reading, Result result, std::string_view separator)
 {
-    const auto reading = readBands(page, colours);
-    if (!reading)
+    const std::string_view caption = resultCaption(result, reading.kind());
+    std::string text;
+    text.reserve(caption.size() + 32); // room for any number and suffix: one allocation
+    text += caption;
+    switch (result) {
+    case Result::Value: {
+        const ScaledValue shown = scaleToUnit(reading.value, reading.kind());
+        appendDecimal(text, shown.value, separator);
+        text += shown.suffix;
+        break;
+    }
+    case Result::Tolerance:
+        appendDecimal(text, reading.tolerance.value_or(Decimal()), separator);
+        break;
+    case Result::Voltage:
+        appendDecimal(text, reading.voltage.value_or(Decimal()), separator);
+        break;
+    case Result::TemperatureCoefficient:
+        text += std::to_string(reading.temperatureDigit.value_or(0));
+        break;
+    }
+    return text;
+}
+
+std::vector<std::string> resultTexts(const Reading& reading, std::string_view separator)
+{
+    std::vector<std::string> texts;
+    for (const ResultLayout& result : reading.page->results)
+        texts.push_back(resultText(reading, result.result, separator));
+    return texts;
+}
+
+std::vector<std::string> readingDetails(const Reading& reading, std::string_view separator)
+{
+    if (!reading.complete())
         return {};
+    const ComponentKind kind = reading.kind();
     std::vector<std::string> lines;
 
-    if (const auto range = toleranceRange(*reading)) {
+    if (const auto range = toleranceRange(reading)) {
         std::string line = "Aralık ";
-        line += unitCaption(page.kind);
+        line += unitCaption(kind);
         line += " : ";
-        appendValue(line, range->low, page.kind, separator);
+        appendValue(line, range->low, kind, separator);
         line += Dash;
-        appendValue(line, range->high, page.kind, separator);
+        appendValue(line, range->high, kind, separator);
         lines.push_back(std::move(line));
     }
 
-    lines.push_back(seriesLine(reading->value, page.kind, separator));
+    lines.push_back(seriesLine(reading.value, kind, separator));
 
     // A mirror image of the same reading (Kahverengi Siyah Siyah Kahverengi
     // backwards is itself) leaves nothing to confuse.
-    const auto reversed = reversedReading(page, colours);
-    if (reversed && reversed->reading != *reading) {
+    const auto reversed = reversedReading(reading);
+    if (reversed && !sameMeaning(reversed->reading, reading)) {
         std::string line = "Ters okuma : ";
-        for (std::size_t i = 0; i < reversed->colours.count; ++i) {
-            if (i > 0)
+        for (std::size_t band = 0; band < reading.page->bands.size(); ++band) {
+            if (band > 0)
                 line += ' ';
-            line += reversed->colours.names[i];
+            line += colourName(*reversed->reading.colours[band]);
         }
         line += " = ";
-        appendValue(line, reversed->reading.value, page.kind, separator);
+        appendValue(line, reversed->reading.value, kind, separator);
         line += ' ';
-        line += unitCaption(page.kind);
+        line += unitCaption(kind);
         if (reversed->reading.tolerance) {
             line += ", \xC2\xB1"; // ±
             appendDecimal(line, *reversed->reading.tolerance, separator);
@@ -192,14 +283,17 @@ std::vector<std::string> readingDetails(
         else
             appendSeriesNames(line, reversed->series);
         lines.push_back(std::move(line));
-        lines.emplace_back("Dikkat: bantlar ters sırayla da geçerli bir değer veriyor; tolerans "
-                           "bandının hangi uçta olduğuna bakın.");
+        std::string warning = "Dikkat: bantlar ters sırayla da geçerli bir değer veriyor; ";
+        warning += meaningWord(BandMeaning::Tolerance).inside;
+        warning += " bandının hangi uçta olduğuna bakın.";
+        lines.push_back(std::move(warning));
     }
     return lines;
 }
 
-std::string parseMessage(const ParseFailure& failure, ComponentKind kind)
+std::string parseMessage(const ParseFailure& failure, ComponentKind kind, ShowTyped shown)
 {
+    const std::string part = shown ? shown(failure.part) : failure.part;
     const bool resistor = kind == ComponentKind::Resistor;
     const std::string_view noun = quantityName(failure.quantity);
     std::string text;
@@ -208,32 +302,32 @@ std::string parseMessage(const ParseFailure& failure, ComponentKind kind)
         text += noun;
         text += " boş.";
         break;
-    case ParseError::NotANumber: text = "Bu bir sayı değil: " + failure.part; break;
-    case ParseError::TwoSeparators:
-        text = "Sayıda birden çok ondalık ayırıcı var: " + failure.part;
-        break;
-    case ParseError::TwoPrefixes: text = "Birden çok önek var: " + failure.part; break;
+    case ParseError::NotANumber: text = "Bu bir sayı değil: " + part; break;
+    case ParseError::TwoSeparators: text = "Sayıda birden çok ondalık ayırıcı var: " + part; break;
+    case ParseError::TwoPrefixes: text = "Birden çok önek var: " + part; break;
     case ParseError::UnknownPrefix:
-        text = "Bilinmeyen önek: " + failure.part + " (önekler: p, n, u, µ, m, k, M, G).";
+        text = "Bilinmeyen önek: " + part + " (önekler: p, n, u, µ, m, k, M, G).";
         break;
     case ParseError::UnknownUnit:
         switch (failure.quantity) {
         case Quantity::Tolerance:
-            text = "Bilinmeyen birim: " + failure.part + "; tolerans yüzde olarak yazılır.";
+            text = "Bilinmeyen birim: " + part + "; ";
+            text += meaningWord(BandMeaning::Tolerance).inside;
+            text += " yüzde olarak yazılır.";
             break;
         case Quantity::Voltage:
-            text = "Bilinmeyen birim: " + failure.part + "; gerilim volt (V) olarak yazılır.";
+            text = "Bilinmeyen birim: " + part + "; gerilim volt (V) olarak yazılır.";
             break;
         default:
-            text = "Bilinmeyen önek ya da birim: " + failure.part
+            text = "Bilinmeyen önek ya da birim: " + part
                 + (resistor ? " (önekler: p, n, u, µ, m, k, M, G; birim: Ω ya da ohm)."
                             : " (önekler: p, n, u, µ, m, k, M, G; birim: F).");
             break;
         }
         break;
     case ParseError::OtherKindUnit:
-        text = resistor ? "Bu bir direnç sayfası; " + failure.part + " kondansatör birimidir."
-                        : "Bu bir kondansatör sayfası; " + failure.part + " direnç birimidir.";
+        text = resistor ? "Bu bir direnç sayfası; " + part + " kondansatör birimidir."
+                        : "Bu bir kondansatör sayfası; " + part + " direnç birimidir.";
         break;
     case ParseError::Negative:
         text += noun;
@@ -244,7 +338,8 @@ std::string parseMessage(const ParseFailure& failure, ComponentKind kind)
         break;
     case ParseError::OutOfRange: text = "Sayı çok büyük ya da çok küçük."; break;
     case ParseError::NotADigit:
-        text = "Sıcaklık katsayısı 0 ile 9 arasında tek bir rakamdır: " + failure.part;
+        text = meaningWord(BandMeaning::TemperatureCoefficient).opening;
+        text += " 0 ile 9 arasında tek bir rakamdır: " + part;
         break;
     }
     return text;
@@ -311,7 +406,7 @@ std::string encodeMessage(
             += " değerden sonra en çok " + std::to_string(page.bands.size() - first) + " bant alır";
         for (std::size_t i = first; i < page.bands.size(); ++i) {
             text += i == first ? " (" : ", ";
-            text += bandName(page.bands[i].role).inside;
+            text += meaningWord(bandMeaning(page, i)).inside;
         }
         text += page.bands.size() > first ? ")." : ".";
         break;
@@ -320,11 +415,11 @@ std::string encodeMessage(
     return text;
 }
 
-std::string pageTextMessage(
-    const PageTextFailure& failure, const PageLayout& page, std::string_view separator)
+std::string pageTextMessage(const PageTextFailure& failure, const PageLayout& page,
+    std::string_view separator, ShowTyped shown)
 {
     if (const auto* parse = std::get_if<ParseFailure>(&failure.reason))
-        return parseMessage(*parse, page.kind);
+        return parseMessage(*parse, page.kind, shown);
     return encodeMessage(std::get<EncodeFailure>(failure.reason), page, separator);
 }
 

@@ -5,37 +5,74 @@
 #include "Decimal.h"
 #include "Encoder.h"
 #include "PageLayouts.h"
+#include "Reading.h"
 #include "ValueParser.h"
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace telvino {
 
-// Every Turkish text about values, readings, and what went wrong with them,
-// as the window's tooltip and dialog and the command line all say them.
+// Every Turkish text about bands, values, readings and what went wrong
+// with them, as the window's labels, tooltips and dialog and the command
+// line say them. Each word and sentence is written here once.
 
-// A value as the value label writes it: the unit scaling of the result
-// labels, FormatNumber with `separator`, then the suffix: "4.7K", "12",
-// "1M", "220pF", "10nF", "47uF". The resistor label's one-space suffix for
-// plain ohms is left out, since these values stand inside sentences.
+// The word for what a band stands for, at the start of a sentence and
+// inside one: {"Çarpan", "çarpan"}. The digits are each a "basamak".
+struct Word {
+    std::string_view opening;
+    std::string_view inside;
+};
+Word meaningWord(BandMeaning meaning);
+
+// What band `band` of its page stands for, as its drop-down is described:
+// "1. basamak", "2. basamak", "3. basamak", "çarpan", "tolerans",
+// "çalışma gerilimi" or "sıcaklık katsayısı".
+std::string bandDescription(const PageLayout& page, std::size_t band);
+
+// What a colour stands for in a band of `role`, numbers written with
+// `separator`: "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V", "Mor: 7".
+// Empty when the role's table does not offer the colour.
+std::string colourMeaning(BandRole role, Colour colour, std::string_view separator);
+
+// The value as the result labels show it: divided once at most, each bound
+// inclusive, into the unit of its suffix: " " (plain ohms), "K", "M";
+// "pF", "nF", "uF".
+struct ScaledValue {
+    Decimal value;
+    std::string_view suffix;
+};
+ScaledValue scaleToUnit(Decimal value, ComponentKind kind);
+
+// A value as the value label writes it: scaleToUnit, FormatNumber with
+// `separator`, then the suffix: "4.7K", "12", "1M", "220pF", "10nF",
+// "47uF". The resistor label's one-space suffix for plain ohms is left out,
+// since these values stand inside sentences.
 std::string formatValue(Decimal value, ComponentKind kind, std::string_view separator);
 
-// What a complete selection of band colours means beyond the labels'
-// texts, one line each: the tolerance range, the standard series (or the
-// nearest E24 and E96 values), and on resistor pages the reversed reading
-// with its warning when the bands read backwards give another valid value.
-// Empty when the colours are no valid reading of the page.
-std::vector<std::string> readingDetails(
-    const PageLayout& page, std::span<const std::string_view> colours, std::string_view separator);
+// The text of one of the page's result labels for the reading: the fixed
+// caption, then the number: "Değer (Ohm) : 4.7K", "Tölerans (%) : 5".
+std::string resultText(const Reading& reading, Result result, std::string_view separator);
+
+// All of them, in the page's write order.
+std::vector<std::string> resultTexts(const Reading& reading, std::string_view separator);
+
+// What a complete reading means beyond the labels' texts, one line each:
+// the tolerance range, the standard series (or the nearest E24 and E96
+// values), and on resistor pages the reversed reading with its warning
+// when the bands read backwards give another valid value.
+std::vector<std::string> readingDetails(const Reading& reading, std::string_view separator);
 
 // One message per failure, a sentence for the person who typed the text.
-std::string parseMessage(const ParseFailure& failure, ComponentKind kind);
+// `shown` writes the typed text (or the part of it at fault) into the
+// sentence: as it is by default; the command line quotes it.
+using ShowTyped = std::string (*)(std::string_view typed);
+std::string parseMessage(
+    const ParseFailure& failure, ComponentKind kind, ShowTyped shown = nullptr);
 std::string encodeMessage(
     const EncodeFailure& failure, const PageLayout& page, std::string_view separator);
-std::string pageTextMessage(
-    const PageTextFailure& failure, const PageLayout& page, std::string_view separator);
+std::string pageTextMessage(const PageTextFailure& failure, const PageLayout& page,
+    std::string_view separator, ShowTyped shown = nullptr);
 
 } // namespace telvino

@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     CalcState untouched = state;
     untouched.PageIndex = view.page;
-    const CalcOutcome outcome = calculate(view, state, separator);
+    const CalcOutcome outcome = calculatePage(view, state, separator).outcome;
 
     if (!page) {
         FUZZ_CHECK(outcome == CalcOutcome::NoPage);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the value parser and the encoder with anything a person could type
 // or paste, and the reading with any colours, and checks what must hold:
-// an encoded value decodes to exactly the parsed value (through the exact
-// reading and through the window's own decoder), the nearest values of a
+// an encoded value decodes to exactly the parsed value (also when picked in
+// the drop-downs and calculated as the window does), the nearest values of a
 // failure bracket the value, are the nearest the page shows, and are
 // themselves encodable; a formatted value reads back as itself.
 #include "FuzzCheck.h"
@@ -49,27 +49,22 @@ const std::vector<Decimal>& showable(const PageLayout& page)
 
 // The colours with the bands after them set to their first colour, so the
 // decoder sees a complete selection.
-std::vector<std::string_view> completed(const PageLayout& page, const BandColours& colours)
+BandColours completed(const PageLayout& page, BandColours colours)
 {
-    std::vector<std::string_view> all(colours.view().begin(), colours.view().end());
-    for (std::size_t band = all.size(); band < page.bands.size(); ++band)
-        all.push_back(roleColours(page.bands[band].role).front());
-    return all;
+    for (std::size_t band = colours.count; band < page.bands.size(); ++band)
+        colours.push(roleColours(page.bands[band].role).front());
+    return colours;
 }
 
-std::string decoderValueText(const PageLayout& page, const std::vector<std::string_view>& colours)
+// The value label, with the colours picked in the drop-downs.
+std::string windowValueText(const PageLayout& page, const BandColours& colours, Decimal value)
 {
-    std::vector<int> indices;
-    for (std::size_t band = 0; band < page.bands.size(); ++band) {
-        const auto names = roleColours(page.bands[band].role);
-        const auto it = std::find(names.begin(), names.end(), colours[band]);
-        FUZZ_CHECK(it != names.end());
-        indices.push_back(static_cast<int>(it - names.begin()) + 1);
-    }
     SelectionView view;
-    view.selectIndices(page.index, indices);
+    view.selectColours(page.index, colours.view());
     CalcState state;
-    FUZZ_CHECK(calculate(view, state, ".") == CalcOutcome::Calculated);
+    const Calculation calculation = calculatePage(view, state, ".");
+    FUZZ_CHECK(calculation.outcome == CalcOutcome::Calculated);
+    FUZZ_CHECK(calculation.reading && calculation.reading->value == value);
     return view.captions[0];
 }
 
@@ -77,16 +72,16 @@ void checkEncoded(const PageLayout& page, Decimal value, const BandColours& colo
 {
     FUZZ_CHECK(colours.count == valueBandCount(page));
     const auto all = completed(page, colours);
-    const auto reading = readBands(page, all);
+    const auto reading = readBands(page, all.view());
     FUZZ_CHECK(reading && reading->value == value);
-    // The window's decoder writes the same value label.
+    // The label says the value as every other text does.
     std::string expected(resultCaption(Result::Value, page.kind));
     expected += formatValue(value, page.kind, ".");
     if (page.kind == ComponentKind::Resistor && value < Decimal::of(1000))
         expected += ' ';
-    FUZZ_CHECK(decoderValueText(page, all) == expected);
+    FUZZ_CHECK(windowValueText(page, all, value) == expected);
     // Black first only when no nonzero first digit could show the value.
-    if (colours.names[0] == colour::Black && !value.isZero()) {
+    if (colours.colours[0] == Colour::Black && !value.isZero()) {
         const BandRole role = page.bands[static_cast<std::size_t>(page.significantDigits)].role;
         const std::uint64_t lowest = page.significantDigits == 3 ? 100 : 10;
         for (const auto& m : exactTable(role)) {
@@ -210,32 +205,41 @@ void bandText(const PageLayout& page, std::size_t band, const std::string& text)
 
 void colours(const PageLayout& page, FuzzedDataProvider& data)
 {
-    std::vector<std::string_view> names;
-    std::vector<std::string> odd; // keeps the views of arbitrary texts alive
-    odd.reserve(page.bands.size());
+    // Any colour on any band, or now and then a text, read as a drop-down's is.
+    ChosenColours chosen{};
+    bool offered = true;
     for (std::size_t band = 0; band < page.bands.size(); ++band) {
+        const BandRole role = page.bands[band].role;
         if (data.ConsumeIntegralInRange(0, 15) == 0) {
-            odd.push_back(data.ConsumeRandomLengthString(12));
-            names.push_back(odd.back());
+            chosen[band] = roleColour(role, data.ConsumeRandomLengthString(12));
         } else {
-            names.push_back(
-                ColourNames[data.ConsumeIntegralInRange<std::size_t>(0, ColourNames.size() - 1)]);
+            const auto colour
+                = static_cast<Colour>(data.ConsumeIntegralInRange<std::size_t>(0, ColourCount - 1));
+            chosen[band] = roleColour(role, colourName(colour));
+            FUZZ_CHECK(chosen[band].has_value() == entryOf(role, colour).has_value());
         }
+        offered = offered && chosen[band];
     }
-    const auto reading = readBands(page, names);
-    const auto details = readingDetails(page, names, ",");
-    FUZZ_CHECK(reading.has_value() == !details.empty());
+    const Reading read = readChosenBands(page, std::span(chosen).first(page.bands.size()));
+    FUZZ_CHECK(read.complete() == offered);
+    const auto details = readingDetails(read, ",");
+    FUZZ_CHECK(read.complete() == !details.empty());
+    const auto bands = read.bandColours();
+    const auto reading = bands ? readBands(page, bands->view()) : std::nullopt;
+    FUZZ_CHECK(reading.has_value() == offered);
     if (!reading)
         return;
+    FUZZ_CHECK(sameMeaning(*reading, read));
     // Every reading is encodable, and the encoding reads back the same.
     const auto encoded = encodeValue(page, reading->value);
     FUZZ_CHECK(encoded.has_value());
     checkEncoded(page, reading->value, *encoded);
     if (const auto range = toleranceRange(*reading))
         FUZZ_CHECK(range->low <= reading->value && reading->value <= range->high);
-    if (const auto reversed = reversedReading(page, names)) {
-        const auto back = reversedReading(page, reversed->colours.view());
-        FUZZ_CHECK(back && back->reading == *reading);
+    if (const auto reversed = reversedReading(*reading)) {
+        const auto back = reversedReading(reversed->reading);
+        FUZZ_CHECK(back && sameMeaning(back->reading, *reading));
+        FUZZ_CHECK(back->reading.colours == reading->colours);
     }
 }
 
@@ -272,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             checkEncoded(page, *value, [&] {
                 BandColours head;
                 for (std::size_t i = 0; i < valueBandCount(page); ++i)
-                    head.push(encoded->names[i]);
+                    head.push(encoded->colours[i]);
                 return head;
             }());
         } else {

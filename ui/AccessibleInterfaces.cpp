@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessibleInterfaces.h"
 
-#include "MainWindow.h"
 #include "ResultAnnouncer.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QWidget>
 
 namespace telvino {
 namespace {
@@ -86,9 +86,12 @@ private:
     }
 };
 
+// The class of the window that holds the announcer, as installed.
+const QMetaObject* windowClass = nullptr;
+
 QAccessibleInterface* createInterface(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(MainWindow::staticMetaObject.className()))
+    if (windowClass && className == QLatin1String(windowClass->className()))
         return new WindowInterface(static_cast<QWidget*>(object));
     if (className == QLatin1String(ResultAnnouncer::staticMetaObject.className()))
         return new NotificationInterface(static_cast<ResultAnnouncer*>(object));
@@ -97,8 +100,9 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
 
 } // namespace
 
-void installAccessibleInterfaces()
+void installAccessibleInterfaces(const QMetaObject& window)
 {
+    windowClass = &window;
     static const bool installed = [] {
         QAccessible::installFactory(createInterface);
         return true;

@@ -2,6 +2,8 @@
 #include "BandListModel.h"
 
 #include "ColourSwatches.h"
+#include "QtText.h"
+#include "ValueTexts.h"
 
 namespace telvino {
 
@@ -22,20 +24,20 @@ QVariant BandListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const auto text = itemText(m_role, m_kind, static_cast<std::size_t>(index.row()));
+    const auto entry = static_cast<std::size_t>(index.row());
+    const auto text = itemText(m_role, m_kind, entry);
     if (!text)
         return {};
+    // The blank entry stands for nothing.
+    const auto colour = itemColour(m_role, entry);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
-    case Qt::DecorationRole:
-        if (const DisplayColour* colour = displayColour(*text))
-            return m_swatches.of(*colour);
-        return {};
+    case Qt::EditRole: return fromUtf8(*text);
+    case Qt::DecorationRole: return colour ? QVariant(m_swatches.of(*colour)) : QVariant();
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        // The blank entry stands for nothing.
-        return index.row() == 0 ? QVariant() : QVariant(roleToolTip(m_role, *text, m_separator));
+        return colour ? QVariant(fromUtf8(colourMeaning(m_role, *colour, m_separator)))
+                      : QVariant();
     default: return {};
     }
 }

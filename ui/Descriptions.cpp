@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Descriptions.h"
 
+#include "QtText.h"
+#include "ValueTexts.h"
+
 namespace telvino {
 
 QString bandRoleText(const PageLayout& page, std::size_t band)
 {
-    switch (bandMeaning(page, band)) {
-    case BandMeaning::Digit1: return QStringLiteral("1. basamak");
-    case BandMeaning::Digit2: return QStringLiteral("2. basamak");
-    case BandMeaning::Digit3: return QStringLiteral("3. basamak");
-    case BandMeaning::Multiplier: return QStringLiteral("çarpan");
-    case BandMeaning::Tolerance: return QStringLiteral("tolerans");
-    case BandMeaning::Voltage: return QStringLiteral("çalışma gerilimi");
-    case BandMeaning::TemperatureCoefficient: return QStringLiteral("sıcaklık katsayısı");
-    }
-    return {};
+    return fromUtf8(bandDescription(page, band));
 }
 
 QString chosenBandsText(const QStringList& colours)

@@ -11,9 +11,8 @@
 
 namespace telvino {
 
-// What band `band` stands for on its page: "1. basamak", "2. basamak",
-// "3. basamak", "çarpan", "tolerans", "çalışma gerilimi" or "sıcaklık
-// katsayısı".
+// What band `band` stands for on its page, as the core words it
+// (bandDescription): "1. basamak", "çarpan", ...
 QString bandRoleText(const PageLayout& page, std::size_t band);
 
 // The bands' colours as the picture shows them, band 1 first; an empty

@@ -12,6 +12,7 @@
 #include "PageTable.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "QtText.h"
 #include "ResultAnnouncer.h"
 #include "ValueDialog.h"
 #include "ValueTexts.h"
@@ -38,11 +39,6 @@
 namespace telvino {
 namespace {
 
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // How long a short message near the drop-downs stays.
 constexpr int NoticeMilliseconds = 4000;
 
@@ -60,7 +56,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_swatches(swatchOutline(palette()))
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
-    installAccessibleInterfaces();
+    installAccessibleInterfaces(staticMetaObject);
     const WindowDesign& design = MainWindowDesign;
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.title));
@@ -111,8 +107,7 @@ QLabel* MainWindow::makeLabel(
 
 BandListModel* MainWindow::bandList(BandRole role, ComponentKind kind)
 {
-    BandListModel*& list = m_bandLists[static_cast<std::size_t>(role) * 2
-        + (kind == ComponentKind::Resistor ? 0 : 1)];
+    BandListModel*& list = m_bandLists[indexOf(role)][indexOf(kind)];
     if (!list)
         list = new BandListModel(role, kind, m_swatches, this);
     return list;
@@ -147,7 +142,7 @@ void MainWindow::buildPage(std::size_t index)
         auto* combo = new BandComboBox(sheet);
         combo->setObjectName(QLatin1String(design.bands[band].comboBox));
         combo->setGeometry(QRect(BandRowPlaces[band].comboBox, BandComboBoxSize));
-        combo->setMaxVisibleItems(11);
+        combo->setMaxVisibleItems(static_cast<int>(MaxItemCount));
         combo->setModel(bandList(layout.bands[band].role, layout.kind));
         label->setBuddy(combo);
         combo->setAccessibleName(caption);
@@ -262,24 +257,27 @@ void MainWindow::resetPages()
         else
             setLabelCaption(page.results[step.index], idleCaptionOf(*page.layout, step.index));
     }
-    for (std::size_t page = 0; page < PageCount; ++page)
+    for (std::size_t page = 0; page < PageCount; ++page) {
+        m_shown[page].reset();
         setResults(page, Results::Idle);
+    }
     ResetCalcState(m_calcState);
 }
 
 void MainWindow::calculate()
 {
     WindowView view(*m_pageControl, m_pages);
-    const CalcOutcome outcome
-        = telvino::calculate(view, m_calcState, m_decimalSeparator.toStdString());
+    const std::string separator = m_decimalSeparator.toStdString();
+    Calculation calculation = calculatePage(view, m_calcState, separator);
     const auto active = activePage();
     if (!active)
         return;
     const PageControls& page = m_pages[*active];
-    switch (outcome) {
+    switch (calculation.outcome) {
     case CalcOutcome::Calculated:
+        m_shown[*active] = ShownReading{std::move(*calculation.reading), separator};
         setResults(*active, Results::Current);
-        m_announcer->announce(resultText());
+        m_announcer->announce(resultsText());
         break;
     case CalcOutcome::BlankBand:
         // Nothing is written; the first band still to choose gets the focus
@@ -329,14 +327,11 @@ void MainWindow::describeReading(std::size_t pageIndex)
     // standard series or the nearest standard values, and a warning when
     // the bands read backwards give another valid value.
     const PageControls& page = m_pages[pageIndex];
-    std::vector<std::string> names;
-    for (const QComboBox* combo : page.bands)
-        names.push_back(combo->currentText().toStdString());
-    const std::vector<std::string_view> colours(names.begin(), names.end());
+    const auto& shown = m_shown[pageIndex];
     QStringList lines;
-    for (const std::string& line :
-        readingDetails(*page.layout, colours, m_decimalSeparator.toStdString()))
-        lines << QString::fromStdString(line);
+    if (shown)
+        for (const std::string& line : readingDetails(shown->reading, shown->separator))
+            lines << fromUtf8(line);
     const QString meaning = lines.join(QLatin1Char('\n'));
     QLabel* value = page.results.front();
     value->setToolTip(meaning);
@@ -346,10 +341,11 @@ void MainWindow::describeReading(std::size_t pageIndex)
 void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
 {
     const PageControls& page = m_pages[pageIndex];
-    QComboBox* combo = page.bands[band];
-    const auto* colour
-        = combo->currentIndex() > 0 ? displayColour(combo->currentText().toStdString()) : nullptr;
-    page.picture->setBandColour(static_cast<int>(band), colour);
+    const int entry = page.bands[band]->currentIndex();
+    const auto colour = entry > 0
+        ? itemColour(page.layout->bands[band].role, static_cast<std::size_t>(entry))
+        : std::nullopt;
+    page.picture->setBandColour(band, colour);
     describePicture(pageIndex);
     if (m_results[pageIndex] == Results::Current)
         setResults(pageIndex, Results::OutOfDate);
@@ -440,14 +436,14 @@ void MainWindow::pasteValue()
     const std::string_view value[] = {typed};
     const auto colours = encodePageTexts(layout, value);
     if (!colours) {
-        showNotice(QString::fromStdString(
-            pageTextMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
+        showNotice(
+            fromUtf8(pageTextMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
         return;
     }
-    setColours(layout.index, colours->view());
+    setColours(layout.index, colours->chosen());
 }
 
-void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::string_view> colours)
+void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::optional<Colour>> colours)
 {
     if (pageIndex < 0 || pageIndex >= static_cast<int>(PageCount))
         return;
@@ -455,11 +451,10 @@ void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::string_
     m_pageControl->setCurrentIndex(pageIndex);
     const PageControls& page = m_pages[static_cast<std::size_t>(pageIndex)];
     for (std::size_t band = 0; band < colours.size() && band < page.bands.size(); ++band) {
-        if (colours[band].empty())
+        if (!colours[band])
             continue; // left as it is
-        const int entry = page.bands[band]->findText(fromUtf8(colours[band]), Qt::MatchExactly);
-        if (entry > 0)
-            page.bands[band]->setCurrentIndex(entry);
+        if (const auto entry = entryOf(page.layout->bands[band].role, *colours[band]))
+            page.bands[band]->setCurrentIndex(static_cast<int>(*entry));
     }
 }
 
@@ -474,19 +469,26 @@ void MainWindow::readDecimalSeparator()
     const QString separator = m_separatorSource ? m_separatorSource() : QString();
     m_decimalSeparator = separator.isEmpty() ? QStringLiteral(".") : separator;
     // The list entries' meanings are written with it.
-    for (BandListModel* list : m_bandLists)
-        if (list)
-            list->setDecimalSeparator(m_decimalSeparator.toStdString());
+    for (const auto& lists : m_bandLists)
+        for (BandListModel* list : lists)
+            if (list)
+                list->setDecimalSeparator(m_decimalSeparator.toStdString());
 }
 
-QString MainWindow::resultText() const
+QString MainWindow::resultsText() const
 {
     const auto active = activePage();
     if (!active)
         return {};
     QStringList lines;
-    for (const QLabel* label : m_pages[*active].results)
-        lines << label->text();
+    if (const auto& shown = m_shown[*active]) {
+        for (const std::string& text : resultTexts(shown->reading, shown->separator))
+            lines << fromUtf8(text);
+    } else {
+        const PageLayout& layout = *m_pages[*active].layout;
+        for (std::size_t result = 0; result < layout.results.size(); ++result)
+            lines << idleCaptionOf(layout, result);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -496,7 +498,7 @@ void MainWindow::copyResults()
         showNotice(QStringLiteral("Kopyalanmadı: sonuçlar güncel değil. Önce Hesapla'ya basın."));
         return;
     }
-    QApplication::clipboard()->setText(resultText());
+    QApplication::clipboard()->setText(resultsText());
 }
 
 // The window's background is the palette's button face, the colour its
@@ -522,9 +524,10 @@ void MainWindow::followPalette()
     if (outline == m_swatches.outline())
         return;
     m_swatches = SwatchCache(outline);
-    for (BandListModel* list : m_bandLists)
-        if (list)
-            list->swatchesChanged();
+    for (const auto& lists : m_bandLists)
+        for (BandListModel* list : lists)
+            if (list)
+                list->swatchesChanged();
 }
 
 void MainWindow::changeEvent(QEvent* event)

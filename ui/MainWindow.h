@@ -5,16 +5,18 @@
 // layouts and the window's page table, the picture of each component, and
 // the three buttons. A calculation runs
 //
-//   drop-downs ──> WindowView (FormView) ──> telvino::calculate()
-//                                              │ fills, then resets
-//                                              ▼
-//   result labels <── WindowView::setCaption ── CalcState (the window's own)
+//   drop-downs ──> WindowView (FormView) ──> calculatePage()
+//                                              │ reads the bands once: a Reading
+//                                              │ fills, then resets CalcState
+//   result labels <── WindowView::setCaption ──┤ (the window's own)
+//   tooltip, Ctrl+C, screen reader <───────────┘ the same Reading
 //
-// and the command line runs the same calculate() over a SelectionView.
+// and the command line writes the same texts from the Reading of its colours.
 
 #include "CalcState.h"
 #include "ColourSwatches.h"
 #include "PageControls.h"
+#include "Reading.h"
 
 #include <QHash>
 #include <QSize>
@@ -57,8 +59,10 @@ public:
     // replaced (tests replace it). Read again on every locale change.
     void setDecimalSeparatorSource(std::function<QString()> source);
 
-    // The active page's result texts, one per line, as Ctrl+C copies them.
-    QString resultText() const;
+    // The active page's result texts, one per line, as Ctrl+C copies them
+    // and a screen reader hears them: the last reading's, else the idle
+    // captions.
+    QString resultsText() const;
 
     // What a page's result labels show: the idle captions, the results of
     // the last calculation, or those results after a band has changed since.
@@ -97,7 +101,8 @@ private:
     void buildTabOrder();
     void buildShortcuts();
     void buildActions();
-    void setColours(std::int32_t page, std::span<const std::string_view> colours);
+    // Sets each band that has a colour; the others are left as they are.
+    void setColours(std::int32_t page, std::span<const std::optional<Colour>> colours);
     void describeReading(std::size_t page);
     bool useButtonFace();
     void followPalette();
@@ -130,13 +135,20 @@ private:
     Buttons m_buttons;
     Actions m_actions;
     SwatchCache m_swatches;
-    std::array<BandListModel*, 12> m_bandLists{}; // by role and kind
+    std::array<std::array<BandListModel*, ComponentKindCount>, BandRoleCount> m_bandLists{};
     // While the window is built: the size each caption needs; many labels
     // share a caption, and working one out lays the text out.
     QHash<QString, QSize> m_captionSizes;
     ResultAnnouncer* m_announcer = nullptr;
     CalcState m_calcState;
     std::array<Results, PageCount> m_results{};
+    // What each page's result labels show, as calculated: the reading and
+    // the separator its texts were written with.
+    struct ShownReading {
+        Reading reading;
+        std::string separator;
+    };
+    std::array<std::optional<ShownReading>, PageCount> m_shown{};
     std::function<QString()> m_separatorSource;
     QString m_decimalSeparator = QStringLiteral(".");
     bool m_centred = false;

@@ -2,7 +2,6 @@
 #include "PictureBox.h"
 
 #include "Artwork.h"
-#include "ColourSwatches.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -23,9 +22,9 @@ void PictureBox::setStoredImage(QImage image)
     invalidate();
 }
 
-void PictureBox::setBandColour(int band, const DisplayColour* colour)
+void PictureBox::setBandColour(std::size_t band, std::optional<Colour> colour)
 {
-    if (band < 0 || band >= static_cast<int>(m_bands.size()) || m_bands[band] == colour)
+    if (band >= m_bands.size() || m_bands[band] == colour)
         return;
     m_bands[band] = colour;
     invalidate();
@@ -57,13 +56,15 @@ const QImage& PictureBox::shownImage() const
     const artwork::Surface surface{QColor(look.background), QColor(look.text), look.scale};
     m_shown = artwork::onSurface(m_picture, m_stored, surface); // shares the stored data
     if (!m_shown.isNull()
-        && std::any_of(m_bands.begin(), m_bands.end(), [](auto* c) { return c != nullptr; })) {
+        && std::any_of(m_bands.begin(), m_bands.end(), [](auto c) { return c.has_value(); })) {
         m_shown = m_shown.convertToFormat(QImage::Format_RGB32);
         QPainter painter(&m_shown);
-        for (int band = 0; band < static_cast<int>(m_bands.size()); ++band)
-            if (const DisplayColour* colour = m_bands[band])
-                artwork::paintBand(painter, m_picture, band, colour->colour,
-                    colour->metallic ? artwork::BandFinish::Metallic : artwork::BandFinish::Plain);
+        for (std::size_t band = 0; band < m_bands.size(); ++band)
+            if (const auto colour = m_bands[band]) {
+                const artwork::BandLook look = artwork::bandLook(*colour);
+                artwork::paintBand(
+                    painter, m_picture, static_cast<int>(band), QColor(look.colour), look.finish);
+            }
     }
     return m_shown;
 }

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ColourTables.h"
+#include "PageLayouts.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 namespace telvino {
-
-struct DisplayColour;
 
 // A page's component picture: the stored drawing at its natural size in the
 // top-left corner of the box, neither stretched nor centred, with the bands
@@ -24,9 +26,9 @@ public:
 
     void setStoredImage(QImage image);
 
-    // Paints band `band` in `colour` over the stored drawing; nullptr shows
+    // Paints band `band` in `colour` over the stored drawing; none shows
     // the band as the stored drawing has it.
-    void setBandColour(int band, const DisplayColour* colour);
+    void setBandColour(std::size_t band, std::optional<Colour> colour);
 
     // What the box shows now, in device pixels, its device pixel ratio that
     // of the screen: at 1 the stored picture with the picked bands.
@@ -52,7 +54,7 @@ private:
 
     int m_picture;
     QImage m_stored;
-    std::array<const DisplayColour*, 6> m_bands{};
+    std::array<std::optional<Colour>, MaxBands> m_bands{};
     // Composed when first needed rather than on every change, so that only
     // the page in view is drawn anew when the palette or the screen changes.
     mutable QImage m_shown;

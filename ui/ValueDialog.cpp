@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueDialog.h"
 
+#include "BandComboBox.h"
 #include "ColourSwatches.h"
 #include "Descriptions.h"
+#include "QtText.h"
 #include "ValueParser.h"
 #include "ValueTexts.h"
 
@@ -16,11 +18,6 @@
 
 namespace telvino {
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString capitalised(QString text)
 {
@@ -67,17 +64,13 @@ ValueDialog::ValueDialog(
         auto* combo = new QComboBox(this);
         combo->setObjectName(QStringLiteral("band%1").arg(band + 1));
         combo->addItem(QStringLiteral("Olduğu gibi kalsın"));
-        for (const std::string_view name : roleColours(role)) {
-            const QString meaning = roleToolTip(role, name, m_separator);
-            if (const DisplayColour* colour = displayColour(name))
-                combo->addItem(m_swatches.of(*colour), meaning, fromUtf8(name));
-            else
-                combo->addItem(meaning, fromUtf8(name));
-        }
+        for (const Colour colour : roleColours(role))
+            combo->addItem(m_swatches.of(colour),
+                fromUtf8(colourMeaning(role, colour, m_separator)), fromUtf8(colourName(colour)));
         const QString label = capitalised(bandRoleText(page, band));
         combo->setAccessibleName(label);
         form->addRow(label + QStringLiteral(":"), combo);
-        connect(combo, &QComboBox::currentIndexChanged, this, &ValueDialog::update);
+        connect(combo, &QComboBox::currentIndexChanged, this, &ValueDialog::updatePreview);
         m_others.push_back(combo);
     }
 
@@ -118,8 +111,8 @@ ValueDialog::ValueDialog(
     layout->addWidget(m_problem);
     layout->addLayout(buttons);
 
-    connect(m_value, &QLineEdit::textChanged, this, &ValueDialog::update);
-    update();
+    connect(m_value, &QLineEdit::textChanged, this, &ValueDialog::updatePreview);
+    updatePreview();
     setMinimumWidth(sizeHint().width() + 80);
 }
 
@@ -128,7 +121,7 @@ void ValueDialog::setValueText(const QString& text)
     m_value->setText(text);
 }
 
-void ValueDialog::update()
+void ValueDialog::updatePreview()
 {
     m_typed.reset();
     m_valueColours.reset();
@@ -151,15 +144,14 @@ void ValueDialog::update()
         }
     }
 
-    std::vector<std::string_view> shown;
+    BandColours shown;
     if (m_valueColours) {
-        for (const std::string_view name : m_valueColours->view())
-            shown.push_back(name);
+        shown = *m_valueColours;
         for (std::size_t other = 0; other < m_others.size(); ++other)
-            if (const auto name = otherColour(other))
-                shown.push_back(*name);
+            if (const auto colour = otherColour(other))
+                shown.push(*colour);
     }
-    showColours(shown);
+    showColours(shown.view());
 
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
@@ -174,33 +166,34 @@ void ValueDialog::update()
     }
 }
 
-std::optional<std::string_view> ValueDialog::otherColour(std::size_t other) const
+std::optional<Colour> ValueDialog::otherColour(std::size_t other) const
 {
     const int entry = m_others[other]->currentIndex();
     if (entry <= 0)
         return std::nullopt; // left as it is
     const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
-    return roleColours(role)[static_cast<std::size_t>(entry - 1)];
+    // The first entry leaves the band as it is; the colours follow in the
+    // order of the band's drop-down.
+    return itemColour(role, static_cast<std::size_t>(entry));
 }
 
-void ValueDialog::showColours(std::span<const std::string_view> colours)
+void ValueDialog::showColours(std::span<const Colour> colours)
 {
     while (QLayoutItem* item = m_swatchLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     QStringList names;
-    for (const std::string_view name : colours) {
+    for (const Colour colour : colours) {
+        const QString name = fromUtf8(colourName(colour));
         auto* entry = new QLabel(m_swatchRow);
         entry->setTextFormat(Qt::PlainText);
-        if (const DisplayColour* colour = displayColour(name)) {
-            auto* swatch = new QLabel(m_swatchRow);
-            swatch->setPixmap(m_swatches.of(*colour).pixmap(QSize(12, 12)));
-            m_swatchLayout->addWidget(swatch);
-        }
-        entry->setText(fromUtf8(name));
+        auto* swatch = new QLabel(m_swatchRow);
+        swatch->setPixmap(m_swatches.of(colour).pixmap(BandComboBox::SwatchSize));
+        m_swatchLayout->addWidget(swatch);
+        entry->setText(name);
         m_swatchLayout->addWidget(entry);
-        names << fromUtf8(name);
+        names << name;
     }
     m_swatchLayout->addStretch();
     m_swatchRow->setAccessibleName(names.isEmpty()
@@ -213,14 +206,14 @@ ValueDialog::Choice ValueDialog::choiceFor(const PageLayout& page, const BandCol
 {
     Choice choice{.page = page.index};
     for (std::size_t band = 0; band < value.count; ++band)
-        choice.colours[band] = value.names[band];
+        choice.colours[band] = value.colours[band];
     // The other bands keep their meaning on another page: the tolerance
     // chosen here is the tolerance there.
     for (std::size_t other = 0; other < m_others.size(); ++other) {
         const BandRole role = m_page.bands[valueBandCount(m_page) + other].role;
-        const auto name = otherColour(other);
-        if (const auto band = otherBandOf(page, role); band && name)
-            choice.colours[*band] = *name;
+        const auto colour = otherColour(other);
+        if (const auto band = otherBandOf(page, role); band && colour)
+            choice.colours[*band] = colour;
     }
     return choice;
 }

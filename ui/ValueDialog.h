@@ -9,7 +9,6 @@
 
 #include <array>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 class QComboBox;
@@ -35,25 +34,27 @@ public:
         QWidget* parent);
 
     // What to set, once accepted: the page (this one, or the wider resistor
-    // page the person chose to go to) and a colour per band of that page; an
-    // empty name leaves that band as it is.
+    // page the person chose to go to) and a colour per band of that page;
+    // none leaves that band as it is.
     struct Choice {
         std::int32_t page = 0;
-        std::array<std::string_view, MaxBands> colours{};
+        ChosenColours colours{};
     };
     std::optional<Choice> choice() const { return m_choice; }
 
     void setValueText(const QString& text);
 
 private:
-    void update();
+    // Reads the typed value and the other bands again and shows what the
+    // page would get, or what is wrong.
+    void updatePreview();
     void accept() override;
     void goToWiderPage();
-    void showColours(std::span<const std::string_view> colours);
+    void showColours(std::span<const Colour> colours);
     // The value's colours and the other bands chosen here, on `page`.
     Choice choiceFor(const PageLayout& page, const BandColours& value) const;
     // The colour chosen for the `other`-th band after the value's, if any.
-    std::optional<std::string_view> otherColour(std::size_t other) const;
+    std::optional<Colour> otherColour(std::size_t other) const;
 
     const PageLayout& m_page;
     std::string m_separator;

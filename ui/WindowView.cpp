@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowView.h"
 
+#include "QtText.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -34,8 +36,7 @@ std::string WindowView::displayedText(const PageLayout& page, std::size_t band) 
 
 void WindowView::setCaption(const PageLayout& page, std::size_t result, std::string_view text)
 {
-    setLabelCaption(controls(page).results[result],
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    setLabelCaption(controls(page).results[result], fromUtf8(text));
 }
 
 void setLabelCaption(QLabel* label, const QString& caption)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Cli.h"
+#include "Limits.h"
 #include "Utf8.h"
 
 #include "ColourTables.h"
@@ -234,11 +235,13 @@ TEST(CliList, every_offered_colour_is_accepted_in_its_band)
     for (const auto& page : PageLayouts) {
         const std::string pageArg(1, static_cast<char>('0' + page.index));
         for (std::size_t band = 0; band < page.bands.size(); ++band) {
-            for (const auto colour : roleColours(page.bands[band].role)) {
+            for (const Colour offered : roleColours(page.bands[band].role)) {
+                const std::string_view colour = colourName(offered);
                 std::vector<std::string_view> args{pageArg};
                 for (std::size_t other = 0; other < page.bands.size(); ++other)
-                    args.push_back(
-                        other == band ? colour : roleColours(page.bands[other].role).back());
+                    args.push_back(other == band
+                            ? colour
+                            : colourName(roleColours(page.bands[other].role).back()));
                 const CliRun r = run(args);
                 EXPECT_EQ(r.status, 0)
                     << "page " << pageArg << " band " << band + 1 << " " << colour << ": " << r.err;

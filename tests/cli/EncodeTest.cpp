@@ -154,11 +154,11 @@ TEST(EncodeRoundTrip, the_results_encoded_decode_to_the_same_results_on_every_pa
         for (;;) {
             std::vector<std::string_view> decodeArgs{pageArg};
             for (std::size_t band = 0; band < page.bands.size(); ++band) {
-                const auto names = roleColours(page.bands[band].role);
+                const auto offered = roleColours(page.bands[band].role);
                 // Bands past the value turn with the combination count.
                 const std::size_t index
-                    = band <= digits ? choice[band] : (checked + band) % names.size();
-                decodeArgs.push_back(names[index]);
+                    = band <= digits ? choice[band] : (checked + band) % offered.size();
+                decodeArgs.push_back(colourName(offered[index]));
             }
             const CliRun decoded = run(decodeArgs);
             ASSERT_EQ(decoded.status, 0) << decoded.err;

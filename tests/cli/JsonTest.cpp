@@ -182,7 +182,7 @@ TEST(JsonNumbers, every_number_a_page_can_give_is_written_in_its_shortest_form)
     for (const PageLayout& page : PageLayouts) {
         std::vector<std::size_t> choice(page.bands.size(), 0);
         for (;;) {
-            std::vector<std::string_view> colours;
+            std::vector<Colour> colours;
             for (std::size_t band = 0; band < page.bands.size(); ++band)
                 colours.push_back(roleColours(page.bands[band].role)[choice[band]]);
             const auto reading = readBands(page, colours);

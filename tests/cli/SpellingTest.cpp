@@ -34,7 +34,8 @@ class ColourSpellingTest : public testing::TestWithParam<ColourCase> { };
 
 TEST_P(ColourSpellingTest, reads_the_colour_meant_or_refuses)
 {
-    EXPECT_EQ(readColour(GetParam().typed), GetParam().colour);
+    const auto colour = readColour(GetParam().typed);
+    EXPECT_EQ(colour ? std::optional(colourName(*colour)) : std::nullopt, GetParam().colour);
 }
 
 const ColourCase colourCases[] = {

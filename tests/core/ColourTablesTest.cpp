@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColourTables.h"
 
+#include "Colours.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ TEST_P(LookupTest, finds_exact_names_only)
 {
     const auto& c = GetParam();
     EXPECT_EQ(lookup(c.role, c.text), c.expected);
+    // A drop-down's text is read back as a colour by the same exact rule.
+    EXPECT_EQ(roleColour(c.role, c.text).has_value(), c.expected.has_value());
 }
 
 using enum BandRole;
@@ -176,19 +179,40 @@ TEST(ColourTables, every_role_offers_exactly_its_listed_colours_in_order)
         for (const auto& e : tableEntries)
             if (e.role == role)
                 expected.push_back(e.colour);
-        const auto offered = roleColours(role);
-        EXPECT_EQ(std::vector<std::string_view>(offered.begin(), offered.end()), expected)
-            << roleName(role);
+        EXPECT_EQ(colours::names(roleColours(role)), expected) << roleName(role);
     }
 }
 
-TEST(ColourTables, every_listed_name_is_a_colour_of_the_vocabulary)
+TEST(ColourTables, colours_are_named_and_found_by_their_names)
+{
+    const std::vector<std::string_view> vocabulary = {"Siyah", "Kahverengi", "Kırmızı", "Turuncu",
+        "Sarı", "Yeşil", "Mavi", "Mor", "Gri", "Beyaz", "Altın", "Gümüş"};
+    ASSERT_EQ(vocabulary.size(), ColourCount);
+    for (std::size_t i = 0; i < vocabulary.size(); ++i) {
+        const auto colour = static_cast<Colour>(i);
+        EXPECT_EQ(colourName(colour), vocabulary[i]);
+        EXPECT_EQ(colourNamed(vocabulary[i]), colour);
+    }
+    EXPECT_FALSE(colourNamed("siyah"));
+    EXPECT_FALSE(colourNamed(""));
+    EXPECT_FALSE(colourNamed(" "));
+}
+
+TEST(ColourTables, each_entry_of_a_drop_down_is_a_colour_and_back)
 {
     for (const auto role : {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier,
-             CapacitorTolerance, WorkingVoltage})
-        for (const auto name : roleColours(role))
-            EXPECT_NE(std::find(ColourNames.begin(), ColourNames.end(), name), ColourNames.end())
-                << name;
+             CapacitorTolerance, WorkingVoltage}) {
+        EXPECT_FALSE(itemColour(role, 0)) << roleName(role);
+        EXPECT_FALSE(itemColour(role, itemCount(role))) << roleName(role);
+        for (std::size_t entry = 1; entry < itemCount(role); ++entry) {
+            const auto colour = itemColour(role, entry);
+            ASSERT_TRUE(colour) << roleName(role) << " " << entry;
+            EXPECT_EQ(entryOf(role, *colour), entry);
+            EXPECT_EQ(itemText(role, ComponentKind::Resistor, entry), colourName(*colour));
+        }
+    }
+    EXPECT_FALSE(entryOf(CapacitorMultiplier, Colour::Violet));
+    EXPECT_EQ(entryOf(WorkingVoltage, Colour::Blue), 4u);
 }
 
 struct ItemListCase {
@@ -220,9 +244,9 @@ TEST(ColourTables, item_lists_have_the_blank_entry_then_the_table_in_order)
 
 TEST(ColourTables, capacitor_multiplier_list_stops_at_blue_then_gold)
 {
-    const auto names = roleColours(CapacitorMultiplier);
-    EXPECT_EQ(names[6], "Mavi");
-    EXPECT_EQ(names[7], "Altın");
+    const auto colours = roleColours(CapacitorMultiplier);
+    EXPECT_EQ(colours[6], Colour::Blue);
+    EXPECT_EQ(colours[7], Colour::Gold);
 }
 
 TEST(ColourTables, names_are_utf8_with_turkish_letters)

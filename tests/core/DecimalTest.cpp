@@ -158,7 +158,7 @@ TEST(Decimal, table_doubles_give_back_the_decimals_they_were_written_as)
     EXPECT_FALSE(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()));
 
     for (const auto& m : ResistorMultipliers)
-        EXPECT_EQ(Decimal::fromDouble(m.value)->toDouble(), m.value) << m.name;
+        EXPECT_EQ(Decimal::fromDouble(m.value)->toDouble(), m.value) << colourName(m.colour);
 }
 
 TEST(Decimal, to_double_is_correctly_rounded)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Decoder.h"
 
+#include "ValueTexts.h"
+
+#include "Colours.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +19,21 @@ namespace {
 using rows::PrintTo;
 
 // Picks each band by colour name, as a user would in the drop-downs.
-SelectionView select(std::int32_t pageIndex, const std::vector<std::string_view>& colours)
+SelectionView select(std::int32_t pageIndex, const std::vector<std::string_view>& names)
 {
     const PageLayout* page = findPage(pageIndex);
-    std::vector<int> indices;
-    for (std::size_t band = 0; band < colours.size(); ++band) {
-        const auto names = roleColours(page->bands[band].role);
-        const auto it = std::find(names.begin(), names.end(), colours[band]);
-        EXPECT_NE(it, names.end()) << colours[band] << " is not offered on band " << band + 1;
-        indices.push_back(static_cast<int>(it - names.begin()) + 1);
-    }
+    const auto picked = colours::named(names);
+    for (std::size_t band = 0; band < picked.size(); ++band)
+        EXPECT_TRUE(entryOf(page->bands[band].role, picked[band]))
+            << names[band] << " is not offered on band " << band + 1;
     SelectionView view;
-    view.selectIndices(pageIndex, indices);
+    view.selectColours(pageIndex, picked);
     return view;
+}
+
+CalcOutcome calculate(SelectionView& view, CalcState& state, std::string_view separator)
+{
+    return calculatePage(view, state, separator).outcome;
 }
 
 std::vector<std::string> captions(const SelectionView& view)
@@ -127,6 +132,28 @@ TEST(Calculation, comma_separator_is_used_in_every_number)
     auto r4 = select(0, {"Sarı", "Mor", "Kırmızı", "Altın"});
     calculate(r4, state, ",");
     EXPECT_EQ(r4.captions[0], "Değer (Ohm) : 4,7K");
+}
+
+TEST(Calculation, hands_back_the_reading_its_labels_were_written_from)
+{
+    auto view = select(3, {"Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"});
+    CalcState state;
+    const Calculation calculation = calculatePage(view, state, ",");
+    ASSERT_EQ(calculation.outcome, CalcOutcome::Calculated);
+    ASSERT_TRUE(calculation.reading);
+    const Reading& reading = *calculation.reading;
+    EXPECT_EQ(reading.page, findPage(3));
+    EXPECT_EQ(reading.value, Decimal::of(47, 3)); // picofarads
+    EXPECT_EQ(reading.tolerance, Decimal::of(5));
+    EXPECT_EQ(reading.voltage, Decimal::of(630));
+    EXPECT_TRUE(reading.complete());
+    EXPECT_EQ(resultTexts(reading, ","), captions(view));
+    EXPECT_EQ(captions(view),
+        (std::vector<std::string>{
+            "Değer (F) : 47nF", "Çalışma Gerilimi (V) : 630", "Tölerans (%) : 5"}));
+
+    view.bands[4] = {0, ""}; // blank again: no reading
+    EXPECT_FALSE(calculatePage(view, state, ",").reading.has_value());
 }
 
 TEST(Calculation, state_is_reset_after_a_completed_calculation_except_page_index)

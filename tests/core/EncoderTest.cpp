@@ -7,6 +7,7 @@
 #include "ExactTables.h"
 #include "Reading.h"
 
+#include "Colours.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -24,37 +25,30 @@ namespace {
 
 using rows::PrintTo;
 
-// The value label the real decoder writes for these colours; the other
-// bands get their first colour.
-std::string decodedValueText(const PageLayout& page, std::span<const std::string_view> colours)
+// The value label the real decoder writes for these colours, picked in the
+// drop-downs.
+std::string decodedValueText(const PageLayout& page, std::span<const Colour> colours)
 {
-    std::vector<int> indices;
-    for (std::size_t band = 0; band < page.bands.size(); ++band) {
-        const auto names = roleColours(page.bands[band].role);
-        const auto it = band < colours.size() ? std::find(names.begin(), names.end(), colours[band])
-                                              : names.begin();
-        EXPECT_NE(it, names.end());
-        indices.push_back(static_cast<int>(it - names.begin()) + 1);
-    }
     SelectionView view;
-    view.selectIndices(page.index, indices);
+    view.selectColours(page.index, colours);
     CalcState state;
-    EXPECT_EQ(calculate(view, state, "."), CalcOutcome::Calculated);
+    EXPECT_EQ(calculatePage(view, state, ".").outcome, CalcOutcome::Calculated);
     return view.captions[0];
 }
 
-std::vector<std::string_view> withOtherBands(const PageLayout& page, const BandColours& colours)
+// The value bands' colours, then the first colour of each other band.
+std::vector<Colour> withOtherBands(const PageLayout& page, const BandColours& colours)
 {
-    std::vector<std::string_view> all(colours.view().begin(), colours.view().end());
+    std::vector<Colour> all(colours.view().begin(), colours.view().end());
     for (std::size_t band = all.size(); band < page.bands.size(); ++band)
         all.push_back(roleColours(page.bands[band].role).front());
     return all;
 }
 
-BandColours coloursOf(const PageLayout& page, std::uint64_t number, std::string_view multiplier)
+BandColours coloursOf(const PageLayout& page, std::uint64_t number, Colour multiplier)
 {
     BandColours colours;
-    std::vector<std::string_view> digits;
+    std::vector<Colour> digits;
     for (int i = 0; i < page.significantDigits; ++i, number /= 10)
         digits.insert(digits.begin(), roleColours(BandRole::Digit)[number % 10]);
     for (const auto d : digits)
@@ -100,20 +94,20 @@ TEST_P(RoundTripTest, encoded_colours_decode_to_the_value)
     for (const std::uint64_t n : numbers) {
         for (const auto& m : multipliers) {
             const Decimal value = *multiply(Decimal::of(n), m.value);
-            SCOPED_TRACE(std::to_string(n) + " x " + std::string(m.name));
+            SCOPED_TRACE(std::to_string(n) + " x " + std::string(colourName(m.colour)));
             const auto encoded = encodeValue(page, value);
             ASSERT_TRUE(encoded);
             ASSERT_EQ(encoded->count, valueBandCount(page));
 
-            const auto source = withOtherBands(page, coloursOf(page, n, m.name));
+            const auto source = withOtherBands(page, coloursOf(page, n, m.colour));
             const auto result = withOtherBands(page, *encoded);
             EXPECT_EQ(decodedValueText(page, result), decodedValueText(page, source));
             EXPECT_EQ(readBands(page, result)->value, value);
 
-            const bool firstNonzero = encoded->names[0] != colour::Black;
+            const bool firstNonzero = encoded->colours[0] != Colour::Black;
             EXPECT_EQ(firstNonzero, nonzeroFirst.contains({value.digits(), value.exponent()}));
             if (value.isZero()) {
-                EXPECT_EQ(encoded->names[encoded->count - 1], colour::Black);
+                EXPECT_EQ(encoded->colours[encoded->count - 1], Colour::Black);
             }
         }
     }
@@ -136,8 +130,7 @@ TEST_P(EncodeValueTest, gives_the_canonical_colours)
     const auto& c = GetParam();
     const auto encoded = encodeValue(*findPage(c.page), c.value);
     ASSERT_TRUE(encoded);
-    EXPECT_EQ(
-        std::vector<std::string_view>(encoded->view().begin(), encoded->view().end()), c.colours);
+    EXPECT_EQ(colours::names(encoded->view()), c.colours);
 }
 
 const ColoursCase colourCases[] = {
@@ -210,13 +203,13 @@ INSTANTIATE_TEST_SUITE_P(Values, EncodeFailureTest, testing::ValuesIn(failureCas
 
 TEST(EncodeBand, finds_the_colour_of_a_tolerance_voltage_or_digit)
 {
-    EXPECT_EQ(encodeBand(BandRole::ResistorTolerance, dec("5")).value(), "Altın");
-    EXPECT_EQ(encodeBand(BandRole::ResistorTolerance, dec("0.05")).value(), "Gri");
-    EXPECT_EQ(encodeBand(BandRole::CapacitorTolerance, dec("20")).value(), "Siyah");
-    EXPECT_EQ(encodeBand(BandRole::CapacitorTolerance, dec("10")).value(), "Beyaz");
-    EXPECT_EQ(encodeBand(BandRole::WorkingVoltage, dec("630")).value(), "Mavi");
-    EXPECT_EQ(encodeBand(BandRole::Digit, dec("7")).value(), "Mor");
-    EXPECT_EQ(encodeBand(BandRole::Digit, Decimal()).value(), "Siyah");
+    EXPECT_EQ(colourName(encodeBand(BandRole::ResistorTolerance, dec("5")).value()), "Altın");
+    EXPECT_EQ(colourName(encodeBand(BandRole::ResistorTolerance, dec("0.05")).value()), "Gri");
+    EXPECT_EQ(colourName(encodeBand(BandRole::CapacitorTolerance, dec("20")).value()), "Siyah");
+    EXPECT_EQ(colourName(encodeBand(BandRole::CapacitorTolerance, dec("10")).value()), "Beyaz");
+    EXPECT_EQ(colourName(encodeBand(BandRole::WorkingVoltage, dec("630")).value()), "Mavi");
+    EXPECT_EQ(colourName(encodeBand(BandRole::Digit, dec("7")).value()), "Mor");
+    EXPECT_EQ(colourName(encodeBand(BandRole::Digit, Decimal()).value()), "Siyah");
 }
 
 TEST(EncodeBand, a_value_the_table_lacks_is_an_error_naming_the_band)
@@ -254,8 +247,7 @@ TEST_P(EncodePageTest, encodes_the_value_and_the_bands_given)
     const auto& c = GetParam();
     const auto encoded = encodePageTexts(*findPage(c.page), c.texts);
     ASSERT_TRUE(encoded);
-    EXPECT_EQ(
-        std::vector<std::string_view>(encoded->view().begin(), encoded->view().end()), c.colours);
+    EXPECT_EQ(colours::names(encoded->view()), c.colours);
 }
 
 const PageCase pageCases[] = {

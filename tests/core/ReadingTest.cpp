@@ -3,6 +3,7 @@
 
 #include "DecimalTestHelpers.h"
 
+#include "Colours.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,16 @@ using rows::PrintTo;
 
 using Colours = std::vector<std::string_view>;
 
-std::optional<Reading> read(std::int32_t page, const Colours& colours)
+std::optional<Reading> read(std::int32_t page, const Colours& names)
 {
-    return readBands(*findPage(page), colours);
+    return readBands(*findPage(page), colours::named(names));
+}
+
+// The reading of the colours, read from the other end.
+std::optional<ReversedReading> reversed(std::int32_t page, const Colours& names)
+{
+    const auto reading = read(page, names);
+    return reading ? reversedReading(*reading) : std::nullopt;
 }
 
 TEST(ReadBands, reads_every_band_of_the_six_band_page_exactly)
@@ -54,8 +62,6 @@ TEST(ReadBands, a_colour_its_band_does_not_offer_gives_no_reading)
     EXPECT_FALSE(read(2, {"Sarı", "Mor", "Mor", "Kırmızı"})); // no violet capacitor multiplier
     EXPECT_FALSE(read(0, {"Altın", "Mor", "Kırmızı", "Altın"}));
     EXPECT_FALSE(read(0, {"Sarı", "Mor", "Kırmızı", "Siyah"})); // black is no resistor tolerance
-    EXPECT_FALSE(read(0, {" ", "Mor", "Kırmızı", "Altın"}));
-    EXPECT_FALSE(read(0, {"sarı", "Mor", "Kırmızı", "Altın"}));
     EXPECT_FALSE(read(0, {"Sarı", "Mor", "Kırmızı"}));
     EXPECT_FALSE(read(0, {"Sarı", "Mor", "Kırmızı", "Altın", "Altın"}));
 }
@@ -99,43 +105,49 @@ TEST(ToleranceRange, none_without_a_tolerance_band)
 
 TEST(ReversedReading, one_k_backwards_is_twelve_ohms_and_both_are_E12)
 {
-    const PageLayout& r4 = *findPage(0);
     const Colours colours{"Kahverengi", "Siyah", "Kırmızı", "Kahverengi"};
-    const auto reversed = reversedReading(r4, colours);
-    ASSERT_TRUE(reversed);
-    EXPECT_EQ(reversed->colours.view().size(), 4u);
-    EXPECT_EQ(Colours(reversed->colours.view().begin(), reversed->colours.view().end()),
-        (Colours{"Kahverengi", "Kırmızı", "Siyah", "Kahverengi"}));
-    EXPECT_EQ(reversed->reading.value, dec("12"));
-    EXPECT_EQ(reversed->reading.tolerance, dec("1"));
-    EXPECT_TRUE(reversed->series.contains(Series::E12));
+    const auto backwards = reversed(0, colours);
+    ASSERT_TRUE(backwards);
+    const auto bands = backwards->reading.bandColours();
+    ASSERT_TRUE(bands);
+    EXPECT_EQ(bands->view().size(), 4u);
+    EXPECT_EQ(
+        colours::names(bands->view()), (Colours{"Kahverengi", "Kırmızı", "Siyah", "Kahverengi"}));
+    EXPECT_EQ(backwards->reading.value, dec("12"));
+    EXPECT_EQ(backwards->reading.tolerance, dec("1"));
+    EXPECT_TRUE(backwards->series.contains(Series::E12));
     EXPECT_TRUE(seriesOf(read(0, colours)->value).contains(Series::E12));
 }
 
 TEST(ReversedReading, five_bands_reverse_too)
 {
-    const auto reversed = reversedReading(
-        *findPage(1), Colours{"Kahverengi", "Siyah", "Siyah", "Kahverengi", "Kahverengi"});
-    ASSERT_TRUE(reversed);
+    const auto backwards
+        = reversed(1, Colours{"Kahverengi", "Siyah", "Siyah", "Kahverengi", "Kahverengi"});
+    ASSERT_TRUE(backwards);
     // 100 x 10 backwards is Kahverengi Kahverengi Siyah Siyah Kahverengi: 110 x 1.
-    EXPECT_EQ(reversed->reading.value, dec("110"));
+    EXPECT_EQ(backwards->reading.value, dec("110"));
 }
 
 TEST(ReversedReading, none_when_a_colour_lands_on_a_band_without_it)
 {
     // Gold is no digit.
-    EXPECT_FALSE(reversedReading(*findPage(0), Colours{"Sarı", "Mor", "Kırmızı", "Altın"}));
+    EXPECT_FALSE(reversed(0, Colours{"Sarı", "Mor", "Kırmızı", "Altın"}));
     // Yellow is no resistor tolerance.
-    EXPECT_FALSE(
-        reversedReading(*findPage(1), Colours{"Sarı", "Mor", "Kahverengi", "Kahverengi", "Mavi"}));
-    // Not a reading to begin with.
-    EXPECT_FALSE(reversedReading(*findPage(0), Colours{"Kahverengi", "Siyah", "Kırmızı"}));
+    EXPECT_FALSE(reversed(1, Colours{"Sarı", "Mor", "Kahverengi", "Kahverengi", "Mavi"}));
+}
+
+TEST(ReversedReading, none_for_a_band_that_held_no_colour)
+{
+    // The mirror image of a band read as nothing is no reading either.
+    const ChosenColours chosen{Colour::Brown, Colour::Black, std::nullopt, Colour::Brown};
+    const Reading reading = readChosenBands(*findPage(0), std::span(chosen).first(4));
+    EXPECT_FALSE(reading.complete());
+    EXPECT_FALSE(reversedReading(reading));
 }
 
 TEST(ReversedReading, none_on_capacitor_pages)
 {
-    EXPECT_FALSE(reversedReading(
-        *findPage(3), Colours{"Kırmızı", "Kırmızı", "Kırmızı", "Kırmızı", "Kırmızı"}));
+    EXPECT_FALSE(reversed(3, Colours{"Kırmızı", "Kırmızı", "Kırmızı", "Kırmızı", "Kırmızı"}));
 }
 
 TEST(SiValue, ohms_and_farads_rounded_once_from_the_exact_value)

@@ -3,6 +3,7 @@
 
 #include "DecimalTestHelpers.h"
 
+#include "Colours.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,15 @@ class ReadingDetailsTest : public testing::TestWithParam<DetailsCase> { };
 TEST_P(ReadingDetailsTest, says_range_series_and_reversed_reading)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(readingDetails(*findPage(c.page), c.colours, c.separator), c.lines);
+    // Read as the window reads its drop-downs: a colour a band does not
+    // offer leaves the reading incomplete, and that says nothing more.
+    const PageLayout& page = *findPage(c.page);
+    ChosenColours chosen{};
+    const auto named = colours::named(c.colours);
+    for (std::size_t band = 0; band < named.size(); ++band)
+        chosen[band] = roleColour(page.bands[band].role, colourName(named[band]));
+    const Reading reading = readChosenBands(page, std::span(chosen).first(page.bands.size()));
+    EXPECT_EQ(readingDetails(reading, c.separator), c.lines);
 }
 
 const std::string Warning = "Dikkat: bantlar ters sırayla da geçerli bir değer veriyor; tolerans "

@@ -24,23 +24,6 @@ QComboBox& band(const MainWindow& window, int page, int index)
     return *window.page(std::size_t(page)).bands[std::size_t(index)];
 }
 
-// Chooses every band of the page; an empty name leaves that band blank.
-bool choose(MainWindow& window, int page, const QStringList& colours)
-{
-    pageControl(window).setCurrentIndex(page);
-    const auto& bands = window.page(std::size_t(page)).bands;
-    if (std::size_t(colours.size()) != bands.size())
-        return false;
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        const QString& colour = colours[qsizetype(b)];
-        if (colour.isEmpty())
-            bands[b]->setCurrentIndex(0);
-        else if (!pick(window, bands[b]->objectName(), colour))
-            return false;
-    }
-    return true;
-}
-
 const QStringList Resistor47K = {"Sarı", "Mor", "Kırmızı", "Altın"};
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "WindowFixture.h"
 
 #include "Artwork.h"
-#include "ColourSwatches.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 
@@ -67,9 +66,11 @@ private slots:
         for (int p = 0; p < 5; ++p) {
             const telvino::PageLayout& page = telvino::PageLayouts[std::size_t(p)];
             for (int b = 0; b < int(page.bands.size()); ++b)
-                for (const auto name : telvino::roleColours(page.bands[std::size_t(b)].role))
+                for (const auto colour : telvino::roleColours(page.bands[std::size_t(b)].role)) {
+                    const auto name = telvino::colourName(colour);
                     QTest::addRow("page %d band %d %s", p, b + 1, name.data())
                         << p << b << QString::fromUtf8(name.data(), qsizetype(name.size()));
+                }
         }
     }
 
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(shown.size(), stored.size());
         QCOMPARE(changedOutsideBands(art, stored, shown), 0);
 
-        const QColor wanted = telvino::displayColour(colour.toStdString())->colour;
+        const QColor wanted = shadeOf(colour).colour;
         const QColor seen = bandMiddle(shown, art.bands[std::size_t(band)].rect);
         QVERIFY2(looksLike(seen, wanted),
             qPrintable(QStringLiteral("band shows %1, wanted %2").arg(seen.name(), wanted.name())));
@@ -198,8 +199,7 @@ private slots:
             const auto& art = *telvino::artwork::picture(p);
             const QImage picture = controls.picture->shownImage();
             for (std::size_t b = 0; b < controls.bands.size(); ++b) {
-                const QColor wanted
-                    = telvino::displayColour(look.picks[qsizetype(b)].toStdString())->colour;
+                const QColor wanted = shadeOf(look.picks[qsizetype(b)]).colour;
                 const QColor seen = bandMiddle(picture, art.bands[b].rect);
                 QVERIFY2(looksLike(seen, wanted),
                     qPrintable(QStringLiteral("page %1 band %2 shows %3, wanted %4")

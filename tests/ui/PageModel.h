@@ -117,7 +117,7 @@ struct Model {
         telvino::SelectionView view;
         view.selectIndices(active, page.selection);
         telvino::CalcState state = resetRecord(active);
-        if (telvino::calculate(view, state, separator.toStdString())
+        if (telvino::calculatePage(view, state, separator.toStdString()).outcome
             != telvino::CalcOutcome::Calculated)
             return false;
         for (qsizetype r = 0; r < page.captions.size(); ++r)

@@ -4,13 +4,23 @@
 // What the picture tests read off a picture: the colour a band shows and
 // whether it is the colour the user picked.
 
+#include "Artwork.h"
+#include "ColourTables.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <cmath>
 
 namespace testing_ui {
+
+// How the colour of this name is painted.
+inline telvino::artwork::BandLook shadeOf(const QString& name)
+{
+    return telvino::artwork::bandLook(telvino::colourNamed(name.toStdString()).value());
+}
 
 // The device pixels of `image` that picture pixels `rect` cover, at the
 // image's device pixel ratio.

@@ -92,9 +92,8 @@ QImage storedLook(int page, const QStringList& picks, qreal scale)
     image = image.convertToFormat(QImage::Format_RGB32);
     QPainter painter(&image);
     for (int b = 0; b < int(picks.size()); ++b) {
-        const telvino::DisplayColour& c = *telvino::displayColour(picks[b].toStdString());
-        artwork::paintBand(painter, page, b, c.colour,
-            c.metallic ? artwork::BandFinish::Metallic : artwork::BandFinish::Plain);
+        const artwork::BandLook look = shadeOf(picks[b]);
+        artwork::paintBand(painter, page, b, QColor(look.colour), look.finish);
     }
     return image;
 }
@@ -245,7 +244,7 @@ private slots:
 
         const auto& art = *artwork::picture(page);
         for (qsizetype b = 0; b < Picks[page].size(); ++b) {
-            const QColor wanted = telvino::displayColour(Picks[page][b].toStdString())->colour;
+            const QColor wanted = shadeOf(Picks[page][b]).colour;
             const QColor shown = bandMiddle(seen, art.bands[std::size_t(b)].rect);
             QVERIFY2(looksLike(shown, wanted),
                 qPrintable(QStringLiteral("band %1 shows %2, wanted %3")
@@ -278,9 +277,8 @@ private slots:
         {
             QPainter painter(&drawn);
             for (qsizetype b = 0; b < Picks[page].size(); ++b) {
-                const auto& c = *telvino::displayColour(Picks[page][b].toStdString());
-                artwork::paintBand(painter, page, int(b), c.colour,
-                    c.metallic ? artwork::BandFinish::Metallic : artwork::BandFinish::Plain);
+                const artwork::BandLook look = shadeOf(Picks[page][b]);
+                artwork::paintBand(painter, page, int(b), QColor(look.colour), look.finish);
             }
         }
         QCOMPARE(seen, drawn.convertToFormat(QImage::Format_RGB32));

@@ -86,15 +86,29 @@ inline bool pick(const QWidget& window, const QString& combo, const QString& col
     return true;
 }
 
-// Makes `page` the active page and picks one colour per band, in band order.
-inline void selectAll(MainWindow& window, int page, const QStringList& colours)
+// Makes `page` the active page and picks one colour per band, in band
+// order; an empty name leaves that band blank. False when the count is not
+// the page's or a band does not offer its colour.
+inline bool choose(MainWindow& window, int page, const QStringList& colours)
 {
     pageControl(window).setCurrentIndex(page);
     const auto& bands = window.page(static_cast<std::size_t>(page)).bands;
-    QCOMPARE(colours.size(), static_cast<qsizetype>(bands.size()));
-    for (std::size_t b = 0; b < bands.size(); ++b)
-        QVERIFY2(pick(window, bands[b]->objectName(), colours[static_cast<qsizetype>(b)]),
-            qPrintable(colours[static_cast<qsizetype>(b)]));
+    if (static_cast<std::size_t>(colours.size()) != bands.size())
+        return false;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const QString& colour = colours[static_cast<qsizetype>(b)];
+        if (colour.isEmpty())
+            bands[b]->setCurrentIndex(0);
+        else if (!pick(window, bands[b]->objectName(), colour))
+            return false;
+    }
+    return true;
+}
+
+// The same, failing the test when it cannot.
+inline void selectAll(MainWindow& window, int page, const QStringList& colours)
+{
+    QVERIFY2(choose(window, page, colours), qPrintable(colours.join(QLatin1Char(' '))));
 }
 
 // What the page's result labels show, in write order.

@@ -307,12 +307,13 @@ private slots:
         pageControl(*window).setCurrentIndex(0);
         pageControl(*window).tabBar()->setFocus();
         QTRY_VERIFY(pageControl(*window).tabBar()->hasFocus());
+        const QStringList expected{"cb1", "CB2", "CB3", "CB4", "Button2", "Button3"};
         QStringList visited;
-        for (int i = 0; i < 6; ++i) {
+        while (visited.size() < expected.size()) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited, (QStringList{"cb1", "CB2", "CB3", "CB4", "Button2", "Button3"}));
+        QCOMPARE(visited, expected);
         QCOMPARE(control<QToolButton>(*window, "SpeedButton1").focusPolicy(), Qt::NoFocus);
     }
 

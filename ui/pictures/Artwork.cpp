@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Artwork.h"
 
+#include "PageLayouts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,33 +16,32 @@
 namespace telvino::artwork {
 namespace {
 
-// Colours of the stored look. Gold and silver are drawn metallic.
-constexpr QRgb Black = qRgb(30, 30, 30);
-constexpr QRgb Brown = qRgb(120, 70, 35);
-constexpr QRgb Red = qRgb(205, 40, 35);
-constexpr QRgb Orange = qRgb(240, 125, 20);
-constexpr QRgb Yellow = qRgb(245, 205, 35);
-constexpr QRgb Violet = qRgb(125, 60, 170);
-constexpr QRgb Blue = qRgb(35, 80, 195);
-constexpr QRgb White = qRgb(246, 246, 246);
-constexpr QRgb Gold = qRgb(205, 160, 55);
+// Gold and silver are drawn metallic.
+constexpr std::array<BandLook, ColourCount> BandLooks{{
+    {qRgb(30, 30, 30), BandFinish::Plain},       // black
+    {qRgb(120, 70, 35), BandFinish::Plain},      // brown
+    {qRgb(205, 40, 35), BandFinish::Plain},      // red
+    {qRgb(240, 125, 20), BandFinish::Plain},     // orange
+    {qRgb(245, 205, 35), BandFinish::Plain},     // yellow
+    {qRgb(46, 158, 63), BandFinish::Plain},      // green
+    {qRgb(35, 80, 195), BandFinish::Plain},      // blue
+    {qRgb(125, 60, 170), BandFinish::Plain},     // violet
+    {qRgb(140, 140, 140), BandFinish::Plain},    // grey
+    {qRgb(246, 246, 246), BandFinish::Plain},    // white
+    {qRgb(205, 160, 55), BandFinish::Metallic},  // gold
+    {qRgb(184, 189, 196), BandFinish::Metallic}, // silver
+}};
+
+constexpr BandLook look(Colour colour)
+{
+    return BandLooks[indexOf(colour)];
+}
 
 constexpr QRgb ResistorBody = qRgb(226, 200, 152);
 constexpr QRgb CapacitorBody = qRgb(150, 192, 222);
 constexpr QRgb Wire = qRgb(175, 178, 182);
 constexpr QColor Outline{0, 0, 0, 75};
 constexpr QRgb Leader = qRgb(85, 85, 85);
-
-constexpr BandLook plain(QRgb c)
-{
-    return {c, BandFinish::Plain};
-}
-constexpr BandLook metallic(QRgb c)
-{
-    return {c, BandFinish::Metallic};
-}
-
-constexpr int MaxBands = 6;
 
 // One row per picture: what it shows and the stored colours of its bands,
 // chosen as plausible markings (4k7 5 %, 4k7 1 %, 470 nF 250 V,
@@ -50,20 +51,21 @@ struct PictureRow {
     Component component;
     QSize size;
     int bandCount;
-    std::array<BandLook, MaxBands> stored;
+    std::array<Colour, MaxBands> stored;
 };
 
 constexpr std::array<PictureRow, PictureCount> Rows{{
     {"resistor4", Component::Resistor, {81, 99}, 4,
-        {plain(Yellow), plain(Violet), plain(Red), metallic(Gold)}},
+        {Colour::Yellow, Colour::Violet, Colour::Red, Colour::Gold}},
     {"resistor5", Component::Resistor, {81, 110}, 5,
-        {plain(Yellow), plain(Violet), plain(Black), plain(Brown), plain(Brown)}},
+        {Colour::Yellow, Colour::Violet, Colour::Black, Colour::Brown, Colour::Brown}},
     {"capacitor4", Component::Capacitor, {117, 78}, 4,
-        {plain(Yellow), plain(Violet), plain(Yellow), plain(Red)}},
+        {Colour::Yellow, Colour::Violet, Colour::Yellow, Colour::Red}},
     {"capacitor5", Component::Capacitor, {117, 102}, 5,
-        {plain(Brown), plain(Black), plain(Yellow), plain(White), plain(Red)}},
+        {Colour::Brown, Colour::Black, Colour::Yellow, Colour::White, Colour::Red}},
     {"capacitor6", Component::Capacitor, {117, 126}, 6,
-        {plain(Yellow), plain(Violet), plain(Orange), plain(White), plain(Blue), plain(Brown)}},
+        {Colour::Yellow, Colour::Violet, Colour::Orange, Colour::White, Colour::Blue,
+            Colour::Brown}},
 }};
 
 // Upright axial resistor: rounded end caps, a slimmer waist between them.
@@ -157,7 +159,7 @@ Model::Model()
         const PictureRow& row = Rows[p];
         const std::span<Band> list(bands[p].data(), std::size_t(row.bandCount));
         for (int b = 0; b < row.bandCount; ++b)
-            list[b].stored = row.stored[b];
+            list[b].stored = look(row.stored[b]);
         if (row.component == Component::Resistor)
             layOutResistor(resistors[p], list, row.size.height());
         else
@@ -346,6 +348,11 @@ constexpr std::array<QRgb, IconColours> IconPalette{{
 }};
 
 } // namespace
+
+BandLook bandLook(Colour colour)
+{
+    return look(colour);
+}
 
 std::span<const Picture> pictures()
 {

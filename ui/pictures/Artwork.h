@@ -6,6 +6,8 @@
 // window paints its live band preview with the same regions and shading, so
 // where a band is and how it looks lives here and nowhere else.
 
+#include "ColourTables.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -32,6 +34,10 @@ struct BandLook {
     QRgb colour;
     BandFinish finish;
 };
+
+// How a colour of the code is painted: the one shade of each, in the
+// stored pictures, the live picture and the drop-downs' swatches alike.
+BandLook bandLook(Colour colour);
 
 struct Band {
     // Whole pixels of the picture that the band covers. paintBand() touches
