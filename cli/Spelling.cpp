@@ -145,8 +145,9 @@ std::optional<Colour> readColour(std::string_view text)
 
 const PageLayout* readPage(std::string_view text)
 {
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9')
-        return findPage(text[0] - '0');
+    if (text.size() == 1) // a page number is one digit, the page's index
+        if (const PageLayout* page = findPage(text[0] - '0'))
+            return page;
     const auto key = folded(text);
     if (!key || key->empty())
         return nullptr;

@@ -36,10 +36,10 @@ int digitCount(std::uint64_t digits)
     return count;
 }
 
-// The order of magnitude: 10^magnitude <= value < 10^(magnitude + 1).
+// 10^(magnitude - 1) <= value < 10^magnitude, for comparing sizes.
 std::int64_t magnitude(Decimal value)
 {
-    return std::int64_t{value.exponent()} + digitCount(value.digits()) - 1;
+    return std::int64_t{value.exponent()} + digitCount(value.digits());
 }
 
 std::optional<Decimal> fromWide(Wide digits, std::int64_t exponent)
@@ -148,8 +148,10 @@ double Decimal::toDouble() const
     end = std::to_chars(end, buffer + sizeof buffer, m_exponent).ptr;
     double result = 0.0;
     const auto [ptr, error] = std::from_chars(buffer, end, result);
+    // Beyond a double's range either way, and with at most 20 digits, the
+    // exponent's sign says which way.
     if (error == std::errc::result_out_of_range)
-        return magnitude(*this) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return m_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return result;
 }
 

@@ -92,10 +92,11 @@ Expected<BandColours, EncodeFailure> encodeOnPage(
                   best = candidate;
           };
     for (const auto& multiplier : multipliers) {
+        // The floor never stands for the value itself: it is below it, or,
+        // for an exact quotient, at least the limit (one under the limit
+        // would have been encoded above).
         const auto quotient = divide(value, multiplier.value);
-        std::uint64_t below = limit - 1;
-        if (quotient)
-            below = std::min(quotient->exact ? quotient->floor - 1 : quotient->floor, limit - 1);
+        const std::uint64_t below = quotient ? std::min(quotient->floor, limit - 1) : limit - 1;
         if (below > 0)
             consider(failure.below, multiply(Decimal::of(below), multiplier.value), true);
         if (quotient && !quotient->exact && quotient->floor + 1 < limit)

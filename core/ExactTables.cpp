@@ -29,6 +29,21 @@ constexpr bool rolesInOrder()
 }
 static_assert(rolesInOrder());
 
+// No table gives two colours one value: a value names one colour, and
+// the tables have one ascending order.
+template <typename Entries>
+constexpr bool distinctValues(const Entries& entries)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+            if (entries[i].value == entries[j].value)
+                return false;
+    return true;
+}
+static_assert(distinctValues(DigitColours) && distinctValues(ResistorMultipliers)
+    && distinctValues(ResistorTolerances) && distinctValues(CapacitorMultipliers)
+    && distinctValues(CapacitorTolerances) && distinctValues(WorkingVoltages));
+
 struct RoleTables {
     std::vector<ExactEntry> inOrder;
     std::vector<ExactEntry> ascending;
@@ -46,8 +61,7 @@ RoleTables build(BandRole role)
             tables.inOrder.push_back({entry.colour, *Decimal::fromDouble(entry.value)});
     }
     tables.ascending = tables.inOrder;
-    std::stable_sort(tables.ascending.begin(), tables.ascending.end(),
-        [](const ExactEntry& a, const ExactEntry& b) { return a.value < b.value; });
+    std::ranges::sort(tables.ascending, {}, &ExactEntry::value);
     return tables;
 }
 

@@ -75,6 +75,13 @@ const ResultCase resultCases[] = {
     {"option_dot_overrides_locale_comma",
         {"--decimal-separator", ".", "0", "Sarı", "Mor", "Kırmızı", "Altın"}, ",",
         "Değer (Ohm) : 4.7K\nTölerans (%) : 5\n"},
+    // Four two-byte characters: the longest separator there is room for.
+    {"longest_separator",
+        {"--decimal-separator", "\u066B\u066B\u066B\u066B", "0", "Sarı", "Mor", "Kırmızı", "Altın"},
+        ".", "Değer (Ohm) : 4\u066B\u066B\u066B\u066B7K\nTölerans (%) : 5\n"},
+    {"longest_locale_separator", {"0", "Sarı", "Mor", "Kırmızı", "Altın"},
+        "\u066B\u066B\u066B\u066B",
+        "Değer (Ohm) : 4\u066B\u066B\u066B\u066B7K\nTölerans (%) : 5\n"},
     {"multibyte_separator",
         {"--decimal-separator", "٫", "2", "Siyah", "Kahverengi", "Altın", "Mavi"}, ".",
         "Değer (F) : 0٫1pF\nÇalışma Gerilimi (V) : 630\n"},
@@ -122,6 +129,9 @@ const ErrorCase errorCases[] = {
     {"no_arguments", {}, {"no page given", "--help"}},
     {"page_out_of_range", {"5", "Sarı"}, {"unknown page \"5\"", "0, 1, 2, 3, 4"}},
     {"page_negative", {"-1", "Sarı"}, {"unknown page \"-1\""}},
+    {"page_negative_zero", {"-0", "Sarı"}, {"unknown page \"-0\""}},
+    {"page_negative_nine", {"-9"}, {"unknown page \"-9\""}},
+    {"dash_before_digits_is_an_option", {"-/"}, {"unknown option \"-/\""}},
     {"page_with_plus", {"+1"}, {"unknown page \"+1\""}},
     {"page_with_space", {" 1"}, {"unknown page \" 1\""}},
     {"page_with_leading_zero", {"01"}, {"unknown page \"01\""}},
@@ -173,6 +183,8 @@ const ErrorCase errorCases[] = {
         {"separator must not be empty"}},
     {"separator_too_long", {"--decimal-separator", "123456789", "0"},
         {"9 bytes long", "at most 8"}},
+    {"separator_too_long_in_characters_of_two_bytes",
+        {"--decimal-separator", "\u066B\u066B\u066B\u066B.", "0"}, {"9 bytes long", "at most 8"}},
     {"separator_with_newline", {"--decimal-separator", "\n", "0"},
         {"\"\\x0A\"", "control character"}},
     {"separator_not_utf8", {"--decimal-separator", "\xC0\xAE", "0"},
@@ -212,6 +224,34 @@ TEST(CliHelp, lists_every_page_with_its_tab_caption_and_band_roles)
          })
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     EXPECT_EQ(run({"0", "-h", "x"}).out, r.out);
+}
+
+// --help and --version end the reading of options: whatever follows them,
+// the run gives what they give; only a problem before them wins (see
+// error_before_help_wins).
+TEST(CliHelp, ends_the_options_whatever_follows)
+{
+    const CliRun help = run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const CliRun version = run({"--version"});
+    ASSERT_EQ(version.status, 0);
+    for (const std::vector<std::string_view>& rest : {
+             std::vector<std::string_view>{"--bogus"},
+             {"--decimal-separator"},
+             {"--json", "--json"},
+             {"9", "Sarı"},
+         }) {
+        std::vector<std::string_view> args{"--help"};
+        args.insert(args.end(), rest.begin(), rest.end());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 0) << rest.front() << ": " << r.err;
+        EXPECT_EQ(r.out, help.out) << rest.front();
+        EXPECT_EQ(r.err, "");
+        args.front() = "--version";
+        const CliRun v = run(args);
+        EXPECT_EQ(v.status, 0) << rest.front() << ": " << v.err;
+        EXPECT_EQ(v.out, version.out) << rest.front();
+    }
 }
 
 TEST(CliList, prints_each_bands_colours_in_drop_down_order)
@@ -352,6 +392,8 @@ const SeparatorCase separatorCases[] = {
     {"empty", "", "."},
     {"latin1_byte", "\xB7", "."},
     {"control", "\n", "."},
+    {"longest", "\u066B\u066B\u066B\u066B", "\u066B\u066B\u066B\u066B"},
+    {"longest_ascii", "12345678", "12345678"},
     {"too_long", "123456789", "."},
 };
 

@@ -140,6 +140,19 @@ TEST(Json, reversed_reading_of_a_resistor)
     EXPECT_EQ(reversed["series"], json({"E12", "E24", "E192"}));
 }
 
+// The two ends differ, so each reading's tolerance comes from its own last
+// band: brown (1 %) forwards, red (2 %) backwards.
+TEST(Json, reversed_reading_takes_its_tolerance_from_the_other_end)
+{
+    const json j = parsedJson({"--json", "0", "Kırmızı", "Siyah", "Kırmızı", "Kahverengi"});
+    EXPECT_EQ(j["value"], 2000);
+    EXPECT_EQ(j["tolerance"], 1);
+    ASSERT_TRUE(j["reversed"].is_object()) << j.dump();
+    EXPECT_EQ(j["reversed"]["colours"], json({"Kahverengi", "Kırmızı", "Siyah", "Kırmızı"}));
+    EXPECT_EQ(j["reversed"]["value"], 12);
+    EXPECT_EQ(j["reversed"]["tolerance"], 2);
+}
+
 TEST(Json, reversed_colours_use_the_turkish_names_whatever_was_typed)
 {
     const json j = parsedJson({"--json", "r4", "brown", "BLACK", "kirmizi", "Brown"});
@@ -171,6 +184,72 @@ TEST(Json, bad_input_gets_the_plain_forms_errors)
         EXPECT_EQ(r.err, plain.err);
     }
 }
+
+// Whole objects as scripts get them, written out by hand: the numbers in
+// their shortest form (exponents where shorter, "1.164e-10" and not the
+// 1.1639999999999999e-10 of a writer that only round-trips), the keys in
+// reading order, the reversed reading with its own tolerance and series.
+struct ObjectCase {
+    const char* name;
+    std::vector<std::string_view> args; // after --json
+    std::string_view expected;
+};
+
+class JsonObjectTest : public testing::TestWithParam<ObjectCase> { };
+
+TEST_P(JsonObjectTest, is_written_exactly)
+{
+    std::vector<std::string_view> args{"--json"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(GetParam().expected) + "\n");
+}
+
+const ObjectCase objectCases[] = {
+    {"r4_4k7", {"0", "Sarı", "Mor", "Kırmızı", "Altın"},
+        R"({"page":0,"results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm",)"
+        R"("value":4700,"tolerance":5,"minimum":4465,"maximum":4935,)"
+        R"("series":["E3","E6","E12","E24","E192"],"reversed":null})"},
+    {"r4_reversed_with_another_tolerance", {"0", "Kırmızı", "Siyah", "Kırmızı", "Kahverengi"},
+        R"({"page":0,"results":["Değer (Ohm) : 2K","Tölerans (%) : 1"],"unit":"Ohm",)"
+        R"("value":2000,"tolerance":1,"minimum":1980,"maximum":2020,)"
+        R"("series":["E24","E96","E192"],)"
+        R"("reversed":{"colours":["Kahverengi","Kırmızı","Siyah","Kırmızı"],"value":12,)"
+        R"("tolerance":2,"series":["E12","E24","E192"]}})"},
+    {"r4_tenths", {"0", "Kahverengi", "Kahverengi", "Gümüş", "Gümüş"},
+        R"({"page":0,"results":["Değer (Ohm) : 0.11 ","Tölerans (%) : 10"],"unit":"Ohm",)"
+        R"("value":0.11,"tolerance":10,"minimum":0.099,"maximum":0.121,)"
+        R"("series":["E24","E48","E96","E192"],"reversed":null})"},
+    {"r4_zero", {"0", "Siyah", "Siyah", "Kırmızı", "Altın"},
+        R"({"page":0,"results":["Değer (Ohm) : 0 ","Tölerans (%) : 5"],"unit":"Ohm",)"
+        R"("value":0,"tolerance":5,"minimum":0,"maximum":0,"series":[],"reversed":null})"},
+    {"r5_exponents_where_shorter", {"1", "Kahverengi", "Siyah", "Siyah", "Mor", "Mor"},
+        R"({"page":1,"results":["Değer (Ohm) : 1000M","Tölerans (%) : 0.1"],"unit":"Ohm",)"
+        R"("value":1e+09,"tolerance":0.1,"minimum":9.99e+08,"maximum":1.001e+09,)"
+        R"("series":["E3","E6","E12","E24","E48","E96","E192"],)"
+        R"("reversed":{"colours":["Mor","Mor","Siyah","Siyah","Kahverengi"],"value":770,)"
+        R"("tolerance":1,"series":[]}})"},
+    {"r5_five_hundredths_percent", {"1", "Sarı", "Mor", "Kahverengi", "Kahverengi", "Gri"},
+        R"({"page":1,"results":["Değer (Ohm) : 4.71K","Tölerans (%) : 0.05"],"unit":"Ohm",)"
+        R"("value":4710,"tolerance":0.05,"minimum":4707.645,"maximum":4712.355,)"
+        R"("series":[],"reversed":null})"},
+    {"c4_tenth_of_a_picofarad", {"2", "Siyah", "Kahverengi", "Altın", "Mavi"},
+        R"({"page":2,"results":["Değer (F) : 0.1pF","Çalışma Gerilimi (V) : 630"],"unit":"F",)"
+        R"("value":1e-13,"voltage":630,"series":["E3","E6","E12","E24","E48","E96","E192"],)"
+        R"("reversed":null})"},
+    {"c5_range_end_that_doubles_drift_on", {"3", "Beyaz", "Mor", "Siyah", "Siyah", "Kahverengi"},
+        R"({"page":3,"results":["Değer (F) : 97pF","Çalışma Gerilimi (V) : 100",)"
+        R"("Tölerans (%) : 20"],"unit":"F","value":9.7e-11,"tolerance":20,)"
+        R"("minimum":7.76e-11,"maximum":1.164e-10,"voltage":100,"series":[],"reversed":null})"},
+    {"c6_every_key", {"4", "Mavi", "Gri", "Altın", "Beyaz", "Kahverengi", "Yeşil"},
+        R"({"page":4,"results":["Değer (F) : 6.8pF","Çalışma Gerilimi (V) : 100",)"
+        R"("Tölerans (%) : 10","Sıcaklık Katsayısı : 5"],"unit":"F","value":6.8e-12,)"
+        R"("tolerance":10,"minimum":6.12e-12,"maximum":7.48e-12,"voltage":100,)"
+        R"("temperature_digit":5,"series":["E6","E12","E24"],"reversed":null})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Readings, JsonObjectTest, testing::ValuesIn(objectCases), RowName());
 
 // Every number a reading can give, written as JSON, is the shortest text
 // that reads back as the same double, and a whole number has no fraction.

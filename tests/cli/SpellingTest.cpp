@@ -24,6 +24,47 @@ namespace {
 
 using rows::PrintTo;
 
+struct FoldCase {
+    const char* name;
+    std::string_view text;
+    std::optional<std::string> folded; // nullopt: refused
+};
+
+class FoldTest : public testing::TestWithParam<FoldCase> { };
+
+TEST_P(FoldTest, lower_cases_and_writes_turkish_letters_in_ascii)
+{
+    EXPECT_EQ(folded(GetParam().text), GetParam().folded);
+}
+
+const FoldCase foldCases[] = {
+    {"ascii_letters", "AZaz", "azaz"},
+    {"digits_and_parentheses", "(09)", "(09)"},
+    {"empty", "", ""},
+    // Every Turkish letter, small and capital.
+    {"c_cedilla", "\u00E7\u00C7", "cc"},
+    {"g_breve", "\u011F\u011E", "gg"},
+    {"dotless_and_dotted_i", "\u0131\u0130", "ii"},
+    {"o_diaeresis", "\u00F6\u00D6", "oo"},
+    {"s_cedilla", "\u015F\u015E", "ss"},
+    {"u_diaeresis", "\u00FC\u00DC", "uu"},
+    // Every combining mark on every letter it makes Turkish.
+    {"combining_diaeresis", "u\u0308U\u0308o\u0308O\u0308", "uuoo"},
+    {"combining_cedilla", "s\u0327S\u0327c\u0327C\u0327", "sscc"},
+    {"combining_breve", "g\u0306G\u0306", "gg"},
+    {"combining_dot_above", "I\u0307i\u0307", "ii"},
+    // A mark on a letter it makes no Turkish letter of, or on no letter.
+    {"diaeresis_on_a", "a\u0308", std::nullopt},
+    {"cedilla_on_g", "g\u0327", std::nullopt},
+    {"breve_on_u", "u\u0306", std::nullopt},
+    {"dot_above_on_c", "c\u0307", std::nullopt},
+    {"mark_on_a_composed_letter", "\u015F\u0327", std::nullopt},
+    {"mark_on_a_digit", "4\u0308", std::nullopt},
+    {"space", "a b", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, FoldTest, testing::ValuesIn(foldCases), RowName());
+
 struct ColourCase {
     const char* name;
     std::string_view typed;
@@ -157,6 +198,9 @@ const PageCase pageCases[] = {
     {"caption_capacitor_ascii", "kondansator(5)", 3},
     {"caption_capacitor_upper", "KONDANSATÖR(6)", 4},
     {"caption_decomposed", "Kondansato\u0308r(6)", 4},
+    {"caption_decomposed_cedilla", "Direnc\u0327(4)", 0},
+    {"caption_decomposed_capitals", "DI\u0307RENC\u0327(5)", 1},
+    {"number_9_is_no_page", "9", -1},
     {"number_out_of_range", "5", -1},
     {"number_with_plus", "+1", -1},
     {"number_with_leading_zero", "01", -1},

@@ -38,6 +38,19 @@ TEST(Decimal, is_normalised_so_equal_numbers_have_equal_members)
     EXPECT_EQ(zero.significantDigits(), 0);
 }
 
+TEST(Decimal, make_takes_the_exponents_at_both_ends_of_the_range)
+{
+    const auto largest = Decimal::make(1, Decimal::MaxExponent);
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->digits(), 1u);
+    EXPECT_EQ(largest->exponent(), Decimal::MaxExponent);
+    const auto smallest = Decimal::make(1, Decimal::MinExponent);
+    ASSERT_TRUE(smallest);
+    EXPECT_EQ(smallest->exponent(), Decimal::MinExponent);
+    // Trailing zeros that bring the exponent up to the end, not past it.
+    EXPECT_EQ(Decimal::make(10, Decimal::MaxExponent - 1), largest);
+}
+
 TEST(Decimal, make_refuses_exponents_out_of_range_but_not_for_zero)
 {
     EXPECT_FALSE(Decimal::make(1, Decimal::MaxExponent + 1));

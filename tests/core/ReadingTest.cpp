@@ -98,6 +98,30 @@ const RangeCase rangeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Readings, ToleranceRangeTest, testing::ValuesIn(rangeCases), RowName());
 
+// No band gives more than 20 %, but the range promises never to go below
+// zero: at 100 % it reaches zero exactly, past it it stops there.
+TEST(ToleranceRange, starts_at_zero_when_the_tolerance_reaches_past_the_value)
+{
+    const struct {
+        Decimal tolerance;
+        Decimal low;
+        Decimal high;
+    } cases[] = {
+        {dec("99"), dec("1"), dec("199")},
+        {dec("100"), Decimal(), dec("200")},
+        {dec("150"), Decimal(), dec("250")},
+    };
+    for (const auto& c : cases) {
+        Reading reading;
+        reading.value = dec("100");
+        reading.tolerance = c.tolerance;
+        const auto range = toleranceRange(reading);
+        ASSERT_TRUE(range) << c.tolerance.toString();
+        EXPECT_EQ(range->low, c.low) << c.tolerance.toString();
+        EXPECT_EQ(range->high, c.high) << c.tolerance.toString();
+    }
+}
+
 TEST(ToleranceRange, none_without_a_tolerance_band)
 {
     EXPECT_FALSE(toleranceRange(*read(2, {"Kahverengi", "Siyah", "Turuncu", "Kırmızı"})));

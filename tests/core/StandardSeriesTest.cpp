@@ -142,6 +142,25 @@ const NearestCase nearestCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Values, NearestTest, testing::ValuesIn(nearestCases), RowName());
 
+// In every decade a Decimal holds, the lowest and highest included, where
+// the neighbours of a value would be out of range.
+TEST(StandardSeries, every_value_of_a_series_is_its_own_nearest_in_every_decade)
+{
+    const std::int64_t exponents[] = {Decimal::MinExponent, Decimal::MinExponent + 1, -13, -1, 0, 1,
+        9, Decimal::MaxExponent - 2, Decimal::MaxExponent - 1, Decimal::MaxExponent};
+    for (const Series series : AllSeries) {
+        for (const auto mantissa : seriesMantissas(series)) {
+            for (const std::int64_t exponent : exponents) {
+                const auto value = Decimal::make(mantissa, exponent);
+                if (!value)
+                    continue; // 10 at the largest exponent is 1 past it
+                EXPECT_EQ(nearestInSeries(series, *value), value)
+                    << seriesName(series) << " " << value->toString();
+            }
+        }
+    }
+}
+
 TEST(StandardSeries, zero_has_no_nearest_value)
 {
     EXPECT_FALSE(nearestInSeries(Series::E24, Decimal()));

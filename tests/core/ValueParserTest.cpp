@@ -82,6 +82,8 @@ const ValueCase valueCases[] = {
     {"tab_and_newline_of_a_paste", R, "\t4k7\r\n", dec("4700")},
     {"no_break_space_before_unit", R, "4,7\u00A0k\u2126", dec("4700")},
     {"narrow_no_break_space", R, "4,7\u202Fk", dec("4700")},
+    {"thin_space", R, "4,7\u2009k", dec("4700")},
+    {"thin_spaces_around_a_paste", R, "\u20094k7\u2126\u2009", dec("4700")},
     {"plus_sign", R, "+5", dec("5")},
     // Capacitors: a bare number is picofarads, a prefix or F is farads.
     {"bare_number_is_picofarads", C, "470", dec("470")},
@@ -151,6 +153,9 @@ const ErrorCase errorCases[] = {
     {"two_prefixes_before_unit", R, "4.7 kk\u2126", TwoPrefixes, "4.7 kk\u2126"},
     {"unknown_prefix_before_unit", R, "4.7 q\u2126", UnknownPrefix, "q"},
     {"unknown_prefix_before_farad", C, "4.7 xF", UnknownPrefix, "x"},
+    // The part named is the prefix alone, not the spaces between it and the unit.
+    {"unknown_prefix_spaced_from_unit", R, "4.7 q \u2126", UnknownPrefix, "q"},
+    {"unknown_prefix_thin_spaced_from_farad", C, "4.7 x\u2009F", UnknownPrefix, "x"},
     {"unknown_suffix", R, "4.7 q", UnknownUnit, "q"},
     {"unknown_unit_after_prefix", R, "4.7 kV", UnknownUnit, "kV"},
     {"word_after_unit", R, "470 ohms", UnknownUnit, "ohms"},
@@ -163,6 +168,9 @@ const ErrorCase errorCases[] = {
     {"negative", R, "-4.7k", Negative, "-4.7k"},
     {"unicode_minus", C, "\u22124n7", Negative, "\u22124n7"},
     {"negative_garbage_is_garbage", R, "-x", NotANumber, "-x"},
+    // "±" belongs to tolerances; a value with it is no value.
+    {"plus_minus_before_a_value", R, "\u00B14k7", NotANumber, "\u00B14k7"},
+    {"plus_minus_before_a_capacitance", C, "\u00B1100n", NotANumber, "\u00B1100n"},
     {"nineteen_significant_digits", R, "1234567890.123456789", TooManyDigits,
         "1234567890.123456789"},
     {"inner_zeros_count", R, "1000000000000000000001", TooManyDigits, "1000000000000000000001"},

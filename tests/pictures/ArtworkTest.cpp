@@ -153,9 +153,8 @@ std::vector<BandCase> allBands()
     return cases;
 }
 
-std::string bandCaseName(const ::testing::TestParamInfo<BandCase>& info)
+std::string bandCaseText(const BandCase& c)
 {
-    const BandCase& c = info.param;
     return QStringLiteral("%1_band%2_%3_x%4")
         .arg(QLatin1String(picture(c.picture)->name))
         .arg(c.band + 1)
@@ -163,6 +162,16 @@ std::string bandCaseName(const ::testing::TestParamInfo<BandCase>& info)
         .arg(c.scale)
         .replace(QLatin1Char('.'), QLatin1Char('_'))
         .toStdString();
+}
+
+std::string bandCaseName(const ::testing::TestParamInfo<BandCase>& info)
+{
+    return bandCaseText(info.param);
+}
+
+void PrintTo(const BandCase& c, std::ostream* out)
+{
+    *out << bandCaseText(c);
 }
 
 // The device pixels a band covers at `scale`: its edges on the nearest

@@ -19,6 +19,8 @@ using namespace telvino::testing;
 
 namespace {
 
+using rows::PrintTo;
+
 const std::string Dir = TELVINO_PICTURES_DIR;
 
 QImage committedPng()

@@ -130,6 +130,46 @@ private slots:
         QCOMPARE(child<QPushButton>(dialog, "widerPage")->isVisibleTo(&dialog), widerPage);
     }
 
+    void the_preview_shows_the_other_bands_chosen_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("typed");
+        // The entry chosen in each band after the value's; 0 leaves it as it is.
+        QTest::addColumn<QList<int>>("entries");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("resistor tolerance")
+            << 0 << "4k7" << QList<int>{7} << "Renkler: Sarı, Mor, Kırmızı, Altın";
+        QTest::newRow("five bands")
+            << 1 << "4k75" << QList<int>{1} << "Renkler: Sarı, Mor, Yeşil, Kahverengi, Kahverengi";
+        QTest::newRow("capacitor voltage")
+            << 2 << "100n" << QList<int>{4} << "Renkler: Kahverengi, Siyah, Sarı, Mavi";
+        QTest::newRow("every band of the six-band page")
+            << 4 << "6.8p" << QList<int>{5, 1, 6}
+            << "Renkler: Mavi, Gri, Altın, Beyaz, Kahverengi, Yeşil";
+        QTest::newRow("only the last band")
+            << 4 << "6.8p" << QList<int>{0, 0, 6} << "Renkler: Mavi, Gri, Altın, Yeşil";
+        QTest::newRow("all left as they are")
+            << 4 << "6.8p" << QList<int>{0, 0, 0} << "Renkler: Mavi, Gri, Altın";
+    }
+
+    void the_preview_shows_the_other_bands_chosen()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, entries);
+        QFETCH(QString, shows);
+        const telvino::PageLayout& layout = telvino::PageLayouts[std::size_t(page)];
+        telvino::ValueDialog dialog(layout, ".", swatches, nullptr);
+        typeInto(child<QLineEdit>(dialog, "valueEdit"), typed);
+        const int first = int(telvino::valueBandCount(layout)) + 1;
+        for (int i = 0; i < entries.size(); ++i) {
+            auto* band = child<QComboBox>(dialog, QStringLiteral("band%1").arg(first + i));
+            QVERIFY(band);
+            band->setCurrentIndex(entries[i]);
+        }
+        QCOMPARE(shown(dialog), shows);
+    }
+
     void enter_sets_the_page_and_closes_the_dialog()
     {
         pageControl(*window).setCurrentIndex(4);
