@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each stage of the reader made of one generated photo:
+//   photo_inspect SEED [OUT_PREFIX]
+// prints the body found against the true one, the balanced body colour, the
+// splits with each band's colour and likeliest names, and the best readings;
+// with OUT_PREFIX writes the photo and the straightened strip as PNG.
+#include "Decode.h"
+#include "Pipeline.h"
+#include "SynthPhoto.h"
+
+#include "ColourTables.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+using namespace telvino;
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const synth::Photo p = synth::generate(std::strtoull(argv[1], nullptr, 10));
+    const auto decoded = photo::decodeImage(
+        {reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), std::size_t(p.bytes.size())});
+    if (!decoded)
+        return 1;
+    const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+        const_cast<std::uint8_t*>(decoded->pixels.data()));
+    const synth::Truth& t = p.truth;
+    std::printf("photo %dx%d, true body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
+        rgb.cols, rgb.rows, (t.box[0].x() + t.box[2].x()) / 2, (t.box[0].y() + t.box[2].y()) / 2,
+        t.bodyLength, t.bodyWidth, t.axis.x(), t.axis.y());
+    std::printf("true bands:");
+    for (auto c : t.bands)
+        std::printf(" %s", ColourNames[c].data());
+    std::printf("\n");
+    const auto bodies = photo::findBodies(rgb);
+    for (const auto& body : bodies) {
+        std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
+            body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
+            body.wholeFrame ? " (whole frame)" : "");
+        photo::Strip strip = photo::straighten(rgb, body);
+        const photo::Profile profile = photo::takeProfile(strip, rgb, body);
+        std::printf("  body kind %d colour %.0f %.0f %.0f, columns %d..%d of %d\n",
+            profile.bodyKind, profile.body[0], profile.body[1], profile.body[2], profile.first,
+            profile.last, int(profile.lab.size()));
+        const auto splits = photo::splitBands(profile);
+        for (const auto& split : splits) {
+            std::printf("  split of %zu:\n", split.size());
+            for (const auto& s : split) {
+                std::array<int, 12> order;
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(),
+                    [&](int a, int b) { return s.logLikelihood[a] > s.logLikelihood[b]; });
+                std::printf(
+                    "    %3d..%3d  Lab %3.0f %4.0f %4.0f  sheen %.2f  %s %.1f, %s %.1f, %s %.1f\n",
+                    s.start, s.end, s.lab[0], s.lab[1], s.lab[2], s.sheen,
+                    ColourNames[order[0]].data(), s.logLikelihood[order[0]],
+                    ColourNames[order[1]].data(), s.logLikelihood[order[1]],
+                    ColourNames[order[2]].data(), s.logLikelihood[order[2]]);
+            }
+        }
+        const auto readings = photo::scoreReadings(splits, profile);
+        for (std::size_t i = 0; i < readings.size() && i < 4; ++i) {
+            std::printf("  reading %.3f:", readings[i].candidate.confidence);
+            for (auto c : readings[i].candidate.bands)
+                std::printf(" %s", ColourNames[c].data());
+            std::printf("\n");
+        }
+        if (argc > 2) {
+            cv::Mat out;
+            cv::cvtColor(strip.lab, out, cv::COLOR_Lab2RGB);
+            out.convertTo(out, CV_8UC3, 255);
+            cv::resize(out, out, {}, 2, 2, cv::INTER_NEAREST);
+            QImage(out.data, out.cols, out.rows, int(out.step), QImage::Format_RGB888)
+                .save(QString::fromUtf8(argv[2])
+                    + (body.wholeFrame ? "-strip-whole.png" : "-strip.png"));
+        }
+    }
+    if (argc > 2)
+        p.image.scaled(800, 800, Qt::KeepAspectRatio)
+            .save(QString::fromUtf8(argv[2]) + "-photo.png");
+    return 0;
+}
