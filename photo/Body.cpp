@@ -21,37 +21,76 @@ cv::Mat toLab(const cv::Mat& rgb)
     return lab;
 }
 
-// The colour of the frame's edge, by channel medians: the background, when
-// the body does not reach the edges.
-cv::Vec3f borderColour(const cv::Mat& lab, float* spread)
+// The background as the frame's edge shows it: a plane in each Lab channel
+// over the picture, fitted to the edge's pixels and refitted without the
+// ones far from it, so that light that changes colour across the frame
+// (a lamp on one side, a window on the other) still leaves the body apart.
+struct Background {
+    cv::Matx33f plane;  // rows L, a, b; columns 1, x, y (x, y in 0..1)
+    float farShare = 0; // how much of the edge is far from the plane
+    cv::Vec3f at(float x, float y) const
+    {
+        return {plane(0, 0) + plane(0, 1) * x + plane(0, 2) * y,
+            plane(1, 0) + plane(1, 1) * x + plane(1, 2) * y,
+            plane(2, 0) + plane(2, 1) * x + plane(2, 2) * y};
+    }
+};
+
+float backgroundDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
+{
+    const float dl = (v[0] - bg[0]) * 0.3f, da = v[1] - bg[1], db = v[2] - bg[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
+Background fitBackground(const cv::Mat& lab)
 {
     const int m = std::max(2, std::min(lab.rows, lab.cols) / 40);
-    std::vector<float> ch[3];
-    auto take = [&](int x, int y) {
-        const cv::Vec3f v = lab.at<cv::Vec3f>(y, x);
-        for (int c = 0; c < 3; ++c)
-            ch[c].push_back(v[c]);
+    struct Sample {
+        float x, y;
+        cv::Vec3f v;
     };
+    std::vector<Sample> samples;
+    const float sx = 1.f / float(std::max(1, lab.cols - 1)),
+                sy = 1.f / float(std::max(1, lab.rows - 1));
     for (int y = 0; y < lab.rows; ++y)
         for (int x = 0; x < lab.cols; ++x)
             if (y < m || y >= lab.rows - m || x < m || x >= lab.cols - m)
-                take(x, y);
-    cv::Vec3f median;
+                samples.push_back({float(x) * sx, float(y) * sy, lab.at<cv::Vec3f>(y, x)});
+    Background bg;
+    // First the channel medians, then planes through the samples near them.
+    std::vector<float> ch[3];
+    for (const Sample& s : samples)
+        for (int c = 0; c < 3; ++c)
+            ch[c].push_back(s.v[c]);
     for (int c = 0; c < 3; ++c) {
         auto mid = ch[c].begin() + std::ptrdiff_t(ch[c].size() / 2);
         std::nth_element(ch[c].begin(), mid, ch[c].end());
-        median[c] = *mid;
+        bg.plane(c, 0) = *mid;
     }
-    // How much of the edge is far from that colour.
+    for (float limit : {25.f, 12.f}) {
+        cv::Mat a(0, 3, CV_32F), rhs(0, 3, CV_32F);
+        for (const Sample& s : samples) {
+            if (backgroundDistance(s.v, bg.at(s.x, s.y)) > limit)
+                continue;
+            const float row[3] = {1.f, s.x, s.y};
+            a.push_back(cv::Mat(1, 3, CV_32F, const_cast<float*>(row)));
+            const float r[3] = {s.v[0], s.v[1], s.v[2]};
+            rhs.push_back(cv::Mat(1, 3, CV_32F, const_cast<float*>(r)));
+        }
+        if (a.rows < 12)
+            break;
+        cv::Mat solution;
+        if (!cv::solve(a, rhs, solution, cv::DECOMP_SVD))
+            break;
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 3; ++k)
+                bg.plane(c, k) = solution.at<float>(k, c);
+    }
     int far = 0;
-    for (std::size_t i = 0; i < ch[0].size(); ++i) {
-        const float dl = (ch[0][i] - median[0]) * 0.5f, da = ch[1][i] - median[1],
-                    db = ch[2][i] - median[2];
-        if (dl * dl + da * da + db * db > 15.f * 15.f)
-            ++far;
-    }
-    *spread = float(far) / float(ch[0].size());
-    return median;
+    for (const Sample& s : samples)
+        far += backgroundDistance(s.v, bg.at(s.x, s.y)) > 12.f;
+    bg.farShare = float(far) / float(std::max<std::size_t>(1, samples.size()));
+    return bg;
 }
 
 // Axis, ends and width of the pixels of a mask, by their second moments and
@@ -115,19 +154,27 @@ std::vector<cv::Point2f> scaledOutline(const cv::Mat& mask, float scale)
 // without the thin parts (leads, mat lines, fibres), as one thick piece.
 std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* edgeShare)
 {
-    float spread = 0;
-    const cv::Vec3f bg = borderColour(lab, &spread);
+    const Background bg = fitBackground(lab);
+    const float spread = bg.farShare;
+    const float sx = 1.f / float(std::max(1, lab.cols - 1)),
+                sy = 1.f / float(std::max(1, lab.rows - 1));
     cv::Mat distance(lab.size(), CV_32F);
     lab.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* pos) {
-        const float dl = (v[0] - bg[0]) * 0.3f, da = v[1] - bg[1], db = v[2] - bg[2];
-        distance.at<float>(pos[0], pos[1]) = std::sqrt(dl * dl + da * da + db * db);
+        distance.at<float>(pos[0], pos[1])
+            = backgroundDistance(v, bg.at(float(pos[1]) * sx, float(pos[0]) * sy));
     });
-    cv::Mat d8;
-    distance.convertTo(d8, CV_8U, 2.0);
-    cv::Mat mask;
-    const double otsu = cv::threshold(d8, mask, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-    // A background of one colour leaves Otsu nothing to split but noise.
-    cv::threshold(d8, mask, std::max(otsu, 2.0 * 7.0), 255, cv::THRESH_BINARY);
+    // What stands out from the background by more than the background
+    // varies along the frame's edge (paper fibres, wood grain, mat lines).
+    std::vector<float> edgeDistances;
+    const int m = std::max(2, std::min(lab.rows, lab.cols) / 40);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x)
+            if (y < m || y >= lab.rows - m || x < m || x >= lab.cols - m)
+                edgeDistances.push_back(distance.at<float>(y, x));
+    auto q = edgeDistances.begin() + std::ptrdiff_t(double(edgeDistances.size() - 1) * 0.9);
+    std::nth_element(edgeDistances.begin(), q, edgeDistances.end());
+    const double threshold = std::clamp(1.6 * double(*q), 6.0, 20.0);
+    cv::Mat mask = distance > threshold;
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
     cv::morphologyEx(
         mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));

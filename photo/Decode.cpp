@@ -5,6 +5,7 @@
 
 #include <jerror.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -342,11 +343,13 @@ Expected<std::vector<std::uint8_t>, Decline> readWholeFile(const char* path)
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
     if (!file)
         return failed(Failure::Unreadable, std::strerror(errno));
-    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+    // A folder or a device opens as well; only a regular file is a photo.
+    struct stat status { };
+    if (fstat(fileno(file.get()), &status) != 0)
         return failed(Failure::Unreadable, std::strerror(errno));
-    const long size = std::ftell(file.get());
-    if (size < 0)
-        return failed(Failure::Unreadable, std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return failed(Failure::Unreadable, "not a regular file");
+    const long size = long(status.st_size);
     if (size > MaxFileBytes)
         return failed(Failure::TooLarge, std::to_string(size) + " bytes");
     std::rewind(file.get());

@@ -67,8 +67,14 @@ struct Segment {
     std::array<double, ColourCount> logLikelihood{};
 };
 
-// The ways the profile splits into four or five bands, each left to right.
-std::vector<std::vector<Segment>> splitBands(const Profile& profile);
+// One way the profile splits into four or five bands, left to right.
+struct Split {
+    std::vector<Segment> bands;
+    // Against it: stretches that look like bands but are left out.
+    double logPenalty = 0;
+};
+
+std::vector<Split> splitBands(const Profile& profile);
 
 // The log-likelihood of each colour of the vocabulary for one band.
 std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sheen);
@@ -82,8 +88,7 @@ struct ScoredReading {
 
 // Every complete reading of every split, both ways, most likely first, with
 // probabilities in candidate.confidence.
-std::vector<ScoredReading> scoreReadings(
-    const std::vector<std::vector<Segment>>& splits, const Profile& profile);
+std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const Profile& profile);
 
 // How much a reading's prior counts: what real parts carry.
 double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands);

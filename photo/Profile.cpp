@@ -79,9 +79,11 @@ float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
+// Lightness counts for less: the body darkens where its caps curve in,
+// which is shading, not paint.
 float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {
-    const float dl = (a[0] - b[0]) * 0.6f, da = a[1] - b[1], db = a[2] - b[2];
+    const float dl = (a[0] - b[0]) * 0.4f, da = a[1] - b[1], db = a[2] - b[2];
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
@@ -382,7 +384,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
     return profile;
 }
 
-std::vector<std::vector<Segment>> splitBands(const Profile& profile)
+std::vector<Split> splitBands(const Profile& profile)
 {
     const int first = profile.first, last = profile.last;
     const int length = last - first;
@@ -401,7 +403,24 @@ std::vector<std::vector<Segment>> splitBands(const Profile& profile)
             plainSheen.push_back(profile.sheen[std::size_t(c)]);
     const float bodySheen = std::max(2.f, median(plainSheen));
 
-    std::vector<std::vector<Segment>> splits;
+    std::vector<Split> splits;
+    // Runs of columns that stand out from the body at the lowest threshold:
+    // a split that leaves a wide one of them out is less likely.
+    std::vector<std::pair<int, int>> faint;
+    constexpr float FaintThreshold = 8.f;
+    for (int c = first; c < last;) {
+        if (contrast[std::size_t(c)] <= FaintThreshold) {
+            ++c;
+            continue;
+        }
+        int e = c;
+        float peak = 0;
+        while (e < last && contrast[std::size_t(e)] > FaintThreshold)
+            peak = std::max(peak, contrast[std::size_t(e++)]);
+        if (e - c >= minWidth && c - first >= endGuard && last - e >= endGuard)
+            faint.emplace_back(c, e);
+        c = e;
+    }
     for (float threshold : {18.f, 14.f, 10.5f, 8.f}) {
         std::vector<std::pair<int, int>> runs;
         for (int c = first; c < last;) {
@@ -459,17 +478,37 @@ std::vector<std::vector<Segment>> splitBands(const Profile& profile)
                 out.push_back(segments[i]);
             return out;
         };
-        auto add = [&](std::vector<Segment> split) {
+        auto add = [&](std::vector<Segment> bands) {
             for (const auto& s : splits) {
-                if (s.size() != split.size())
+                if (s.bands.size() != bands.size())
                     continue;
                 bool same = true;
-                for (std::size_t i = 0; i < s.size() && same; ++i)
-                    same = std::abs(s[i].start - split[i].start) <= 1
-                        && std::abs(s[i].end - split[i].end) <= 1;
+                for (std::size_t i = 0; i < bands.size() && same; ++i)
+                    same = std::abs(s.bands[i].start - bands[i].start) <= 1
+                        && std::abs(s.bands[i].end - bands[i].end) <= 1;
                 if (same)
                     return;
             }
+            Split split;
+            // Bands are painted about equally wide; a sliver is more likely
+            // shading or a glint than a band.
+            std::vector<int> widths;
+            for (const Segment& b : bands)
+                widths.push_back(b.end - b.start);
+            std::nth_element(
+                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+            const int usual = widths[widths.size() / 2];
+            for (const Segment& b : bands)
+                if (2 * (b.end - b.start) < usual)
+                    split.logPenalty -= 3.0;
+            for (auto [s, e] : faint) {
+                bool covered = false;
+                for (const Segment& b : bands)
+                    covered = covered || (b.start < e && s < b.end);
+                if (!covered)
+                    split.logPenalty -= 4.0;
+            }
+            split.bands = std::move(bands);
             splits.push_back(std::move(split));
         };
         if (segments.size() == 4 || segments.size() == 5)

@@ -39,7 +39,7 @@ std::vector<Point> points(const std::vector<cv::Point2f>& in)
 
 struct Attempt {
     std::vector<ScoredReading> readings;
-    std::vector<std::vector<Segment>> splits;
+    std::vector<Split> splits;
     Strip strip;
     Body body;
     double margin() const
@@ -67,7 +67,7 @@ Proposal propose(const Attempt& a)
     p.outline = points(a.body.outline);
     if (p.outline.empty())
         p.outline.assign(p.box.begin(), p.box.end());
-    const auto& split = a.splits[std::size_t(best.split)];
+    const auto& split = a.splits[std::size_t(best.split)].bands;
     for (int index : best.segments) {
         const Segment& s = split[std::size_t(index)];
         BandMark mark;

@@ -114,7 +114,7 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
 
 // Weights of the evidence beside the colours, and how sharp the
 // probabilities are; tuned on generated photos the benchmark never sees.
-constexpr double GapWeight = 1.6;
+constexpr double GapWeight = 3.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 
@@ -174,12 +174,11 @@ double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands)
     return std::log(series) + std::log(multiplier) + std::log(tolerance);
 }
 
-std::vector<ScoredReading> scoreReadings(
-    const std::vector<std::vector<Segment>>& splits, const Profile& profile)
+std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const Profile& profile)
 {
     std::map<std::pair<MarkingKind, std::vector<ColourIndex>>, ScoredReading> best;
     for (std::size_t s = 0; s < splits.size(); ++s) {
-        const auto& split = splits[s];
+        const auto& split = splits[s].bands;
         const std::size_t n = split.size();
         if (n != 4 && n != 5)
             continue;
@@ -218,7 +217,7 @@ std::vector<ScoredReading> scoreReadings(
                 others.begin(), others.begin() + std::ptrdiff_t(others.size() / 2), others.end());
             const double usual = std::max(1.0, others[others.size() / 2]);
             const double ratio = std::max(0.5, gaps.back()) / usual;
-            const double geometry = GapWeight * std::clamp(std::log(ratio), -1.5, 1.5);
+            const double geometry = GapWeight * std::clamp(std::log(ratio), -1.0, 1.0);
 
             std::vector<ColourIndex> bands(n);
             std::vector<int> pick(n, 0);
@@ -231,7 +230,8 @@ std::vector<ScoredReading> scoreReadings(
                 }
                 const double prior = markingPrior(kind, bands);
                 if (prior != Impossible) {
-                    const double score = (colourScore + prior + geometry) / Temperature;
+                    const double score
+                        = (colourScore + prior + geometry + splits[s].logPenalty) / Temperature;
                     auto key = std::make_pair(kind, bands);
                     auto it = best.find(key);
                     if (it == best.end() || it->second.logScore < score) {

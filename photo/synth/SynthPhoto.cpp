@@ -221,12 +221,12 @@ Rgb nominal(ColourIndex c)
 Rgb vary(Random& rng, const Rgb& c, double amount)
 {
     const double grey = (c.r + c.g + c.b) / 3;
-    const double saturation = 1 + amount * rng.uniform(-0.3, 0.25);
+    const double saturation = 1 + amount * rng.uniform(-0.2, 0.2);
     const double light = 1 + amount * rng.uniform(-0.18, 0.15);
     Rgb out{grey + (c.r - grey) * saturation, grey + (c.g - grey) * saturation,
         grey + (c.b - grey) * saturation};
     // A small hue turn: mix a little of the neighbouring channel in.
-    const double turn = amount * rng.uniform(-0.06, 0.06);
+    const double turn = amount * rng.uniform(-0.04, 0.04);
     out = turn > 0 ? Rgb{out.r * (1 - turn) + out.g * turn, out.g * (1 - turn) + out.b * turn,
               out.b * (1 - turn) + out.r * turn}
                    : Rgb{out.r * (1 + turn) - out.b * turn, out.g * (1 + turn) - out.r * turn,
@@ -629,13 +629,16 @@ Photo generate(std::uint64_t seed, const Overrides& o)
                 if (paint) {
                     Rgb bandLit;
                     if (paint->metal) {
-                        // Metal: little diffuse colour, a broad tinted glint
-                        // that runs across the band, and sparkle in the flakes.
+                        // Metal: little diffuse colour; it mirrors the room,
+                        // bright towards the lamp and dark away from it, with
+                        // a tinted glint that runs across the band and sparkle
+                        // in the flakes.
                         const double glint = std::pow(nh, s.metalShine) * s.metalGloss
-                            * (0.6 + 0.8 * sparkle.at(px, py));
-                        const double sky = 0.25 + 0.35 * (0.5 + 0.5 * nv * std::cos(azimuth));
-                        bandLit = paint->albedo * (0.35 * (s.ambient + s.diffuse * lambert) + sky)
-                            + paint->albedo * 1.4 * glint;
+                            * (0.5 + 1.0 * sparkle.at(px, py));
+                        const double room
+                            = 0.08 + 0.5 * std::pow(std::max(0.0, nz), 4) * (0.6 + 0.4 * lambert);
+                        bandLit = paint->albedo * (0.2 * (s.ambient + s.diffuse * lambert) + room)
+                            + paint->albedo * 1.6 * glint;
                     } else {
                         bandLit = paint->albedo * speckle * (s.ambient + s.diffuse * lambert)
                             + Rgb{1, 1, 1} * (s.bodyGloss * 0.8 * std::pow(nh, s.bodyShine));
