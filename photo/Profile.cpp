@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace telvino::photo {
@@ -204,6 +205,66 @@ std::optional<cv::Vec3f> backgroundBeside(const cv::Mat& rgb, const Body& body)
     return cv::Vec3f(median(ch[0]), median(ch[1]), median(ch[2]));
 }
 
+// The colour of a lamp of a colour temperature, relative to daylight, as
+// linear RGB of luminance one.
+cv::Vec3f lampColour(float kelvin)
+{
+    struct Row {
+        float k;
+        cv::Vec3f c;
+    };
+    static const Row rows[]
+        = {{2500, {1.0f, 0.64f, 0.34f}}, {3500, {1.0f, 0.79f, 0.58f}}, {4500, {1.0f, 0.88f, 0.77f}},
+            {5500, {1.0f, 0.95f, 0.91f}}, {6500, {1.0f, 1.0f, 1.0f}}, {8000, {0.88f, 0.96f, 1.1f}}};
+    cv::Vec3f c = rows[0].c;
+    for (std::size_t i = 0; i + 1 < std::size(rows); ++i)
+        if (kelvin >= rows[i].k && kelvin <= rows[i + 1].k) {
+            const float t = (kelvin - rows[i].k) / (rows[i + 1].k - rows[i].k);
+            c = rows[i].c * (1 - t) + rows[i + 1].c * t;
+        }
+    if (kelvin > rows[std::size(rows) - 1].k)
+        c = rows[std::size(rows) - 1].c;
+    return c / (0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]);
+}
+
+// The balance that takes the body's colour as seen to its paint's colour,
+// found among the lights there are: a lamp's colour temperature with a
+// little green or magenta tint, and an exposure. A channel the paint
+// hardly reflects (red on a dark blue body) is too noisy to set its gain
+// on its own; it counts as much as the light it carries.
+cv::Vec3f lampBalance(const cv::Vec3f& seen, const cv::Vec3f& target)
+{
+    cv::Vec3f wanted, weight;
+    for (int c = 0; c < 3; ++c) {
+        wanted[c] = std::log(std::max(target[c], 1e-4f) / std::max(seen[c], 1e-4f));
+        weight[c] = std::sqrt(std::max(seen[c], 1e-4f));
+    }
+    const float total = weight[0] + weight[1] + weight[2];
+    float best = std::numeric_limits<float>::max();
+    cv::Vec3f gain(1, 1, 1);
+    for (float kelvin = 2200; kelvin <= 10000; kelvin += 100) {
+        const cv::Vec3f lamp = lampColour(kelvin);
+        for (float tint = -0.12f; tint <= 0.121f; tint += 0.02f) {
+            cv::Vec3f logGain(-std::log(lamp[0]), -std::log(lamp[1]) + tint, -std::log(lamp[2]));
+            float exposure = 0;
+            for (int c = 0; c < 3; ++c)
+                exposure += weight[c] * (wanted[c] - logGain[c]);
+            exposure /= total;
+            float cost = 2.f * tint * tint;
+            for (int c = 0; c < 3; ++c) {
+                const float r = wanted[c] - logGain[c] - exposure;
+                cost += weight[c] * r * r / total;
+            }
+            if (cost < best) {
+                best = cost;
+                for (int c = 0; c < 3; ++c)
+                    gain[c] = std::exp(logGain[c] + exposure);
+            }
+        }
+    }
+    return gain;
+}
+
 } // namespace
 
 Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
@@ -308,9 +369,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
         }
     }
     const cv::Vec3f target = linearOfLab(BodyPaints[std::size_t(profile.bodyKind)].lab);
-    cv::Vec3f gain;
-    for (int c = 0; c < 3; ++c)
-        gain[c] = target[c] / std::max(bodyLinear[c], 1e-4f);
+    cv::Vec3f gain = lampBalance(bodyLinear, target);
     // A neutral background says the light's colour better than a paint
     // whose shade varies from maker to maker; the body still sets exposure.
     if (const auto bg = backgroundBeside(rgb, body)) {
@@ -372,10 +431,13 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
         }
         return true;
     };
+    // No further in than a shadow or a rounded end reaches: a band close to
+    // the end stays in even where the cap before it is hard to see.
+    const int reach = (profile.last - profile.first) / 10;
     int first = profile.first, last = profile.last - 1;
-    while (first < last && !stretchAt(first, +1))
+    while (first < last && first < profile.first + reach && !stretchAt(first, +1))
         ++first;
-    while (last > first && !stretchAt(last, -1))
+    while (last > first && last > profile.last - 1 - reach && !stretchAt(last, -1))
         --last;
     if (last - first > (profile.last - profile.first) / 2) {
         profile.first = first;
@@ -436,6 +498,44 @@ std::vector<Split> splitBands(const Profile& profile)
             else
                 runs.emplace_back(c, e);
             c = e;
+        }
+        // Two bands whose gap the blur closed make one run twice as wide as
+        // the others, with a change of colour inside: cut it there.
+        if (runs.size() >= 3) {
+            std::vector<int> widths;
+            for (auto [s, e] : runs)
+                widths.push_back(e - s);
+            std::nth_element(
+                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+            const int usual = widths[widths.size() / 2];
+            std::vector<std::pair<int, int>> cut;
+            for (auto [s, e] : runs) {
+                if (e - s < 1.7 * usual || e - s < 2 * minWidth) {
+                    cut.emplace_back(s, e);
+                    continue;
+                }
+                int bestAt = -1;
+                float bestChange = 0;
+                for (int c = s + minWidth; c <= e - minWidth; ++c) {
+                    cv::Vec3f left(0, 0, 0), right(0, 0, 0);
+                    for (int k = s; k < c; ++k)
+                        left += profile.lab[std::size_t(k)];
+                    for (int k = c; k < e; ++k)
+                        right += profile.lab[std::size_t(k)];
+                    const float change = profileDistance(left / float(c - s), right / float(e - c));
+                    if (change > bestChange) {
+                        bestChange = change;
+                        bestAt = c;
+                    }
+                }
+                if (bestAt > 0 && bestChange > 14.f) {
+                    cut.emplace_back(s, bestAt);
+                    cut.emplace_back(bestAt, e);
+                } else {
+                    cut.emplace_back(s, e);
+                }
+            }
+            runs = std::move(cut);
         }
         std::vector<Segment> segments;
         std::vector<float> peaks;
@@ -506,7 +606,7 @@ std::vector<Split> splitBands(const Profile& profile)
                 for (const Segment& b : bands)
                     covered = covered || (b.start < e && s < b.end);
                 if (!covered)
-                    split.logPenalty -= 4.0;
+                    split.logPenalty -= 6.0;
             }
             split.bands = std::move(bands);
             splits.push_back(std::move(split));

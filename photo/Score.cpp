@@ -30,34 +30,35 @@ constexpr ColourIndex Black = indexOf(colour::Black), Brown = indexOf(colour::Br
 static_assert(ColourNames.size() == ColourCount);
 
 // How each colour's paint looks on a balanced photo, away from the
-// highlight: CIELAB, with how far it strays in lightness and in hue.
-// Metals show little colour of their own away from their glint.
+// highlight: CIELAB, how far it strays in lightness and in hue, and the
+// logarithm of its sheen (lightness spread across the band, relative to the
+// body's) with its spread. Metals shine; black shows the highlight most of
+// the paints. Measured on generated photos of seeds the benchmark never
+// uses (photo_inspect --stats).
 struct Prototype {
     ColourIndex colour;
     cv::Vec3f lab;
     float spreadL;
     float spreadAb;
-    bool metallic;
+    float sheen;
+    float sheenSpread;
 };
-const std::array<Prototype, ColourCount> Prototypes{{
-    {Black, {20, 0, 0}, 9, 7, false},
-    {Brown, {34, 16, 22}, 9, 9, false},
-    {Red, {43, 52, 34}, 10, 12, false},
-    {Orange, {60, 38, 60}, 10, 12, false},
-    {Yellow, {80, 2, 72}, 10, 14, false},
-    {Green, {50, -40, 24}, 11, 12, false},
-    {Blue, {40, 8, -46}, 11, 12, false},
-    {Violet, {38, 32, -32}, 10, 11, false},
-    {Grey, {56, 0, 0}, 11, 6, false},
-    {White, {90, 0, 2}, 8, 6, false},
-    {Gold, {58, 8, 40}, 13, 13, true},
-    {Silver, {64, 0, 2}, 14, 7, true},
-}};
+constexpr double Tail = 5;
 
-double logSigmoid(double x)
-{
-    return x >= 0 ? -std::log1p(std::exp(-x)) : x - std::log1p(std::exp(x));
-}
+const std::array<Prototype, ColourCount> Prototypes{{
+    {Black, {15, 0, 0}, 8, 4, 0.25f, 0.45f},
+    {Brown, {33, 15, 21}, 6, 7, -0.08f, 0.42f},
+    {Red, {43, 52, 33}, 8, 11, -0.1f, 0.45f},
+    {Orange, {59, 35, 50}, 7, 12, -0.2f, 0.42f},
+    {Yellow, {80, -4, 68}, 8, 12, -0.15f, 0.4f},
+    {Green, {49, -40, 28}, 6, 7, -0.08f, 0.4f},
+    {Blue, {37.5f, 22, -56}, 6, 8, -0.1f, 0.45f},
+    {Violet, {38, 40, -38}, 6, 8, 0, 0.43f},
+    {Grey, {54.5f, -2, 1}, 8, 6, -0.2f, 0.4f},
+    {White, {93, 0, 4}, 6, 5, -0.2f, 0.4f},
+    {Gold, {65, 3, 47}, 10, 10, 0.58f, 0.42f},
+    {Silver, {79, -2, 0}, 12, 7, 0.57f, 0.4f},
+}};
 
 bool contains(std::span<const std::uint16_t> values, unsigned v)
 {
@@ -126,14 +127,12 @@ std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sh
     std::array<double, ColourCount> out{};
     for (const Prototype& p : Prototypes) {
         const double dl = (lab[0] - p.lab[0]) / p.spreadL, da = (lab[1] - p.lab[1]) / p.spreadAb,
-                     db = (lab[2] - p.lab[2]) / p.spreadAb;
-        double ll
-            = -0.5 * (dl * dl + da * da + db * db) - std::log(p.spreadL * p.spreadAb * p.spreadAb);
-        // Metal shines: its lightness spreads across the band far more than
-        // a paint's.
-        const double x = 4.0 * (shine - std::log(1.8));
-        ll += p.metallic ? logSigmoid(x) : logSigmoid(-x);
-        out[p.colour] = ll;
+                     db = (lab[2] - p.lab[2]) / p.spreadAb, ds = (shine - p.sheen) / p.sheenSpread;
+        // Heavy tails: a band far from every paint (a glint, a shadow) says
+        // little, so what real parts carry decides instead.
+        const double d2 = dl * dl + da * da + db * db + ds * ds;
+        out[p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
+            - std::log(double(p.spreadL) * p.spreadAb * p.spreadAb * p.sheenSpread);
     }
     return out;
 }

@@ -78,6 +78,9 @@ int main(int argc, char** argv)
     Tally all;
     std::map<std::string, Tally> byKind;
     double readSeconds = 0;
+    // Every photo's best reading and its margin, right or not, to show what
+    // each threshold of confidence would give.
+    std::vector<std::pair<double, bool>> margins;
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
         const synth::Photo p = synth::generate(seed);
@@ -91,6 +94,14 @@ int main(int argc, char** argv)
         const synth::Truth& t = p.truth;
         int verdict; // 0 right, 1 declined, 2 wrong
         std::string said;
+        if (!outcome && outcome.error().candidates.size() >= 1) {
+            const auto& c = outcome.error().candidates;
+            const double margin = c[0].confidence - (c.size() > 1 ? c[1].confidence : 0.0);
+            margins.emplace_back(margin, c[0].kind == t.kind && c[0].bands == t.bands);
+        } else if (outcome) {
+            margins.emplace_back(outcome->reading.confidence,
+                outcome->reading.kind == t.kind && outcome->reading.bands == t.bands);
+        }
         if (!outcome) {
             verdict = 1;
             said = std::string("declined: ")
@@ -115,6 +126,14 @@ int main(int argc, char** argv)
     for (const auto& [label, tally] : byKind)
         print(label.c_str(), tally);
     print("all", all);
+    for (double threshold : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}) {
+        int right = 0, wrong = 0;
+        for (const auto& [margin, correct] : margins)
+            if (margin >= threshold)
+                (correct ? right : wrong)++;
+        std::printf("margin >= %.1f: right %5.1f %%  wrong %5.1f %%\n", threshold,
+            100.0 * right / count, 100.0 * wrong / count);
+    }
     std::printf(
         "reading: %.1f ms a photo on average, decoding included\n", 1000 * readSeconds / count);
     return 0;

@@ -26,7 +26,7 @@ namespace {
 
 // How the bands of each true colour measure, over many photos: the numbers
 // the colour prototypes are set from (on seeds the benchmark never uses).
-int colourStatistics(std::uint64_t first, int count)
+int colourStatistics(std::uint64_t first, int count, int bodyFilter)
 {
     struct Sum {
         int n = 0;
@@ -45,6 +45,8 @@ int colourStatistics(std::uint64_t first, int count)
         const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
             const_cast<std::uint8_t*>(decoded->pixels.data()));
         const synth::Truth& t = p.truth;
+        if (bodyFilter >= 0 && int(t.body) != bodyFilter)
+            continue;
         const QPointF centre = (t.box[0] + t.box[2]) / 2;
         const auto bodies = photo::findBodies(rgb);
         const photo::Body* best = nullptr;
@@ -110,8 +112,9 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    if (argc == 4 && std::string_view(argv[1]) == "--stats")
-        return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
+    if (argc >= 4 && std::string_view(argv[1]) == "--stats")
+        return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
+            argc > 4 ? std::atoi(argv[4]) : -1);
     const synth::Photo p = synth::generate(std::strtoull(argv[1], nullptr, 10));
     const auto decoded = photo::decodeImage(
         {reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), std::size_t(p.bytes.size())});

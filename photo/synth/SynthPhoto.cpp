@@ -563,7 +563,7 @@ Photo generate(std::uint64_t seed, const Overrides& o)
                 const double across = px * std::cos(s.gridAngle) + py * std::sin(s.gridAngle);
                 const double phase = across / grainPeriod + 2.5 * warp.at(px, py);
                 const double ring = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * phase);
-                albedo = mix(albedo, s.lineColour, 0.6 * std::pow(ring, 3));
+                albedo = mix(albedo, s.lineColour, 0.6 * ring * ring * ring);
             } else if (grid) {
                 const double c = std::cos(s.gridAngle), sn = std::sin(s.gridAngle);
                 const double gu = px * c + py * sn, gv = -px * sn + py * c;
@@ -584,8 +584,9 @@ Photo generate(std::uint64_t seed, const Overrides& o)
             // The body and its leads, in the body's frame.
             const double dx = px - s.cx, dy = py - s.cy;
             const double u = dx * s.ax + dy * s.ay + s.length / 2, v = -dx * s.ay + dy * s.ax;
-            const double r = radiusAt(s, u);
-            const bool onBody = u > 0 && u < s.length && std::abs(v) < r;
+            const bool near = std::abs(v) < s.radius + 1;
+            const double r = near ? radiusAt(s, u) : 0.0;
+            const bool onBody = near && u > 0 && u < s.length && std::abs(v) < r;
             if (!onBody && s.leads && std::abs(v) < s.leadRadius
                 && ((u < s.rounding && u > leadReachMinus)
                     || (u > s.length - s.rounding && u < leadReachPlus))) {
@@ -655,8 +656,8 @@ Photo generate(std::uint64_t seed, const Overrides& o)
                                  ((px - W / 2) * s.mixX + (py - H / 2) * s.mixY) / (diag / 2))
                                          : 0.0;
             const Rgb lamp = mix(s.lightA, s.lightB, t);
-            const double fall
-                = 1 - s.vignette * std::pow(std::hypot(px - W / 2, py - H / 2) / (diag / 2), 2);
+            const double fx = px - W / 2, fy = py - H / 2;
+            const double fall = 1 - s.vignette * (fx * fx + fy * fy) / (diag * diag / 4);
             colour = colour * lamp * (fall * exposure);
             float* out = &buffer[(std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 3];
             out[0] = float(colour.r * whiteBalance.r);
@@ -672,6 +673,11 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     cv::RNG sensor(rng.next());
     sensor.fill(grain, cv::RNG::NORMAL, 0.0, 0.5 * noise);
     sensor.fill(luma, cv::RNG::NORMAL, 0.0, noise);
+    // Gamma from a table: finer than eight bits, far quicker than pow().
+    constexpr int GammaSteps = 16384;
+    std::vector<double> gamma(GammaSteps);
+    for (int i = 0; i < GammaSteps; ++i)
+        gamma[std::size_t(i)] = toGamma(double(i) / (GammaSteps - 1)) * 255;
     QImage image(s.width, s.height, QImage::Format_RGB888);
     for (int y = 0; y < s.height; ++y) {
         uchar* line = image.scanLine(y);
@@ -680,7 +686,9 @@ Photo generate(std::uint64_t seed, const Overrides& o)
         const auto* l = luma.ptr<float>(y);
         for (int x = 0; x < s.width; ++x)
             for (int c = 0; c < 3; ++c) {
-                const double v = toGamma(in[x][c]) * 255 + l[x] + g[x][c];
+                const float linearValue = std::clamp(in[x][c], 0.f, 1.f);
+                const double v
+                    = gamma[std::size_t(linearValue * (GammaSteps - 1))] + l[x] + g[x][c];
                 line[x * 3 + c] = uchar(std::clamp(int(std::lround(v)), 0, 255));
             }
     }
