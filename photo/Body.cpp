@@ -93,6 +93,23 @@ Background fitBackground(const cv::Mat& lab)
     return bg;
 }
 
+// A mask grown or shrunk by a disc of a radius, through the distance to the
+// nearest pixel in or out: as quick for the whole frame as for a few pixels,
+// where a structuring element that large would take seconds.
+cv::Mat grownBy(const cv::Mat& mask, int radius)
+{
+    cv::Mat outside = mask == 0, distance;
+    cv::distanceTransform(outside, distance, cv::DIST_L2, 3);
+    return distance <= float(radius);
+}
+
+cv::Mat erodedBy(const cv::Mat& mask, int radius)
+{
+    cv::Mat distance;
+    cv::distanceTransform(mask, distance, cv::DIST_L2, 3);
+    return distance > float(radius);
+}
+
 // Axis, ends and width of the pixels of a mask, by their second moments and
 // the extremes of their projections.
 std::optional<Body> measure(const cv::Mat& mask)
@@ -189,8 +206,7 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     // A band of about the background's colour cuts the body in two; a
     // closing as wide as the body is thick joins the pieces again.
     const int join = 2 * int(std::lround(0.6 * maxR)) + 1;
-    cv::morphologyEx(
-        mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {join, join}));
+    mask = erodedBy(grownBy(mask, join / 2), join / 2);
     cv::distanceTransform(mask, dt, cv::DIST_L2, 3);
     cv::minMaxLoc(dt, nullptr, &maxR, nullptr, &at);
     // The thick core around the widest point, grown back to its outline.
@@ -199,8 +215,7 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     cv::connectedComponents(core, labels, 8, CV_32S);
     core = labels == labels.at<int>(at);
     const int grow = int(std::ceil(0.55 * maxR));
-    cv::dilate(
-        core, core, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * grow + 1, 2 * grow + 1}));
+    core = grownBy(core, grow);
     cv::Mat body = core & mask;
 
     auto found = measure(body);

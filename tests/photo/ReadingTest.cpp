@@ -115,8 +115,9 @@ TEST_P(KnownWrongTest, DISABLED_is_read_right_or_declined_never_wrong)
 {
     const synth::Photo p = scene(GetParam());
     const Outcome outcome = read(p);
-    if (outcome)
+    if (outcome) {
         EXPECT_EQ(names(outcome->reading.bands), names(p.truth.bands));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bench, KnownWrongTest, ::testing::ValuesIn(knownWrongRows), RowName());
