@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each stage of the reader made of one generated photo:
+//   photo_inspect SEED [OUT_PREFIX]
+// prints the body found against the true one, the balanced body colour, the
+// splits with each band's colour and likeliest names, and the best readings;
+// with OUT_PREFIX writes the photo and the straightened strip as PNG.
+#include "Decode.h"
+#include "Pipeline.h"
+#include "SynthPhoto.h"
+
+#include "ColourTables.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+using namespace telvino;
+
+namespace {
+
+// How the bands of each true colour measure, over many photos: the numbers
+// the colour prototypes are set from (on seeds the benchmark never uses).
+int colourStatistics(std::uint64_t first, int count, int bodyFilter)
+{
+    struct Sum {
+        int n = 0;
+        cv::Vec3d lab{0, 0, 0}, lab2{0, 0, 0};
+        double sheen = 0, sheen2 = 0;
+    };
+    std::array<Sum, 12> sums;
+    int used = 0;
+    for (int i = 0; i < count; ++i) {
+        const synth::Photo p = synth::generate(first + std::uint64_t(i));
+        const auto decoded
+            = photo::decodeImage({reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
+                std::size_t(p.bytes.size())});
+        if (!decoded)
+            continue;
+        const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+            const_cast<std::uint8_t*>(decoded->pixels.data()));
+        const synth::Truth& t = p.truth;
+        if (bodyFilter >= 0 && int(t.body) != bodyFilter)
+            continue;
+        const QPointF centre = (t.box[0] + t.box[2]) / 2;
+        const auto bodies = photo::findBodies(rgb);
+        const photo::Body* best = nullptr;
+        double bestDistance = 1e18;
+        for (const auto& b : bodies) {
+            const double d = std::hypot(b.centre.x - centre.x(), b.centre.y - centre.y());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &b;
+            }
+        }
+        if (!best || bestDistance > 0.1 * t.bodyLength)
+            continue;
+        photo::Strip strip = photo::straighten(rgb, *best);
+        const photo::Profile profile = photo::takeProfile(strip, rgb, *best);
+        for (const auto& split : photo::splitBands(profile)) {
+            if (split.bands.size() != t.bands.size())
+                continue;
+            const auto& m = strip.toPhoto;
+            auto at = [&](const photo::Segment& s) {
+                const double c = (s.start + s.end) / 2.0, r = strip.linear.rows / 2.0;
+                return QPointF(
+                    m(0, 0) * c + m(0, 1) * r + m(0, 2), m(1, 0) * c + m(1, 1) * r + m(1, 2));
+            };
+            const QPointF a = at(split.bands.front()) - t.bandCentres.front();
+            const QPointF b = at(split.bands.front()) - t.bandCentres.back();
+            const bool reversed = std::hypot(b.x(), b.y()) < std::hypot(a.x(), a.y());
+            for (std::size_t k = 0; k < t.bands.size(); ++k) {
+                const auto& s = split.bands[reversed ? t.bands.size() - 1 - k : k];
+                Sum& sum = sums[t.bands[k]];
+                ++sum.n;
+                for (int c = 0; c < 3; ++c) {
+                    sum.lab[c] += s.lab[c];
+                    sum.lab2[c] += double(s.lab[c]) * s.lab[c];
+                }
+                sum.sheen += std::log(s.sheen);
+                sum.sheen2 += std::log(s.sheen) * std::log(s.sheen);
+            }
+            ++used;
+            break;
+        }
+    }
+    std::printf("%d photos of %d measured\n", used, count);
+    for (int c = 0; c < 12; ++c) {
+        const Sum& s = sums[std::size_t(c)];
+        if (s.n == 0)
+            continue;
+        cv::Vec3d mean = s.lab / s.n, sd;
+        for (int k = 0; k < 3; ++k)
+            sd[k] = std::sqrt(std::max(0.0, s.lab2[k] / s.n - mean[k] * mean[k]));
+        const double sheen = s.sheen / s.n;
+        std::printf(
+            "%-12s %4d  L %5.1f ±%4.1f  a %5.1f ±%4.1f  b %5.1f ±%4.1f  log sheen %5.2f ±%4.2f\n",
+            ColourNames[std::size_t(c)].data(), s.n, mean[0], sd[0], mean[1], sd[1], mean[2], sd[2],
+            sheen, std::sqrt(std::max(0.0, s.sheen2 / s.n - sheen * sheen)));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    if (argc >= 4 && std::string_view(argv[1]) == "--stats")
+        return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
+            argc > 4 ? std::atoi(argv[4]) : -1);
+    const synth::Photo p = synth::generate(std::strtoull(argv[1], nullptr, 10));
+    const auto decoded = photo::decodeImage(
+        {reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), std::size_t(p.bytes.size())});
+    if (!decoded)
+        return 1;
+    const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+        const_cast<std::uint8_t*>(decoded->pixels.data()));
+    const synth::Truth& t = p.truth;
+    std::printf("photo %dx%d, true body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
+        rgb.cols, rgb.rows, (t.box[0].x() + t.box[2].x()) / 2, (t.box[0].y() + t.box[2].y()) / 2,
+        t.bodyLength, t.bodyWidth, t.axis.x(), t.axis.y());
+    std::printf("true bands:");
+    for (auto c : t.bands)
+        std::printf(" %s", ColourNames[c].data());
+    std::printf("\n");
+    const auto bodies = photo::findBodies(rgb);
+    for (const auto& body : bodies) {
+        std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
+            body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
+            body.wholeFrame ? " (whole frame)" : "");
+        photo::Strip strip = photo::straighten(rgb, body);
+        const photo::Profile profile = photo::takeProfile(strip, rgb, body);
+        std::printf("  body kind %d colour %.0f %.0f %.0f, columns %d..%d of %d\n",
+            profile.bodyKind, profile.body[0], profile.body[1], profile.body[2], profile.first,
+            profile.last, int(profile.lab.size()));
+        const auto splits = photo::splitBands(profile);
+        for (const auto& split : splits) {
+            std::printf("  split of %zu (%.1f):\n", split.bands.size(), split.logPenalty);
+            for (const auto& s : split.bands) {
+                std::array<int, 12> order;
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(),
+                    [&](int a, int b) { return s.logLikelihood[a] > s.logLikelihood[b]; });
+                std::printf(
+                    "    %3d..%3d  Lab %3.0f %4.0f %4.0f  sheen %.2f  %s %.1f, %s %.1f, %s %.1f\n",
+                    s.start, s.end, s.lab[0], s.lab[1], s.lab[2], s.sheen,
+                    ColourNames[order[0]].data(), s.logLikelihood[order[0]],
+                    ColourNames[order[1]].data(), s.logLikelihood[order[1]],
+                    ColourNames[order[2]].data(), s.logLikelihood[order[2]]);
+            }
+        }
+        const auto readings = photo::scoreReadings(splits, profile);
+        for (std::size_t i = 0; i < readings.size() && i < 4; ++i) {
+            std::printf("  reading %.3f:", readings[i].candidate.confidence);
+            for (auto c : readings[i].candidate.bands)
+                std::printf(" %s", ColourNames[c].data());
+            std::printf("\n");
+        }
+        if (argc > 2) {
+            cv::Mat out;
+            cv::cvtColor(strip.lab, out, cv::COLOR_Lab2RGB);
+            out.convertTo(out, CV_8UC3, 255);
+            cv::resize(out, out, {}, 2, 2, cv::INTER_NEAREST);
+            QImage(out.data, out.cols, out.rows, int(out.step), QImage::Format_RGB888)
+                .save(QString::fromUtf8(argv[2])
+                    + (body.wholeFrame ? "-strip-whole.png" : "-strip.png"));
+        }
+    }
+    if (argc > 2)
+        p.image.scaled(800, 800, Qt::KeepAspectRatio)
+            .save(QString::fromUtf8(argv[2]) + "-photo.png");
+    return 0;
+}

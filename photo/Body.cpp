@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Pipeline.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace telvino::photo {
+namespace {
+
+// The body is looked for at this size; it is at least a tenth of the frame,
+// so it still spans some fifty pixels here.
+constexpr int WorkingSide = 480;
+
+cv::Mat toLab(const cv::Mat& rgb)
+{
+    cv::Mat f, lab;
+    rgb.convertTo(f, CV_32FC3, 1.0 / 255.0);
+    cv::cvtColor(f, lab, cv::COLOR_RGB2Lab);
+    return lab;
+}
+
+// The background as the frame's edge shows it: a plane in each Lab channel
+// over the picture, fitted to the edge's pixels and refitted without the
+// ones far from it, so that light that changes colour across the frame
+// (a lamp on one side, a window on the other) still leaves the body apart.
+struct Background {
+    cv::Matx33f plane;  // rows L, a, b; columns 1, x, y (x, y in 0..1)
+    float farShare = 0; // how much of the edge is far from the plane
+    cv::Vec3f at(float x, float y) const
+    {
+        return {plane(0, 0) + plane(0, 1) * x + plane(0, 2) * y,
+            plane(1, 0) + plane(1, 1) * x + plane(1, 2) * y,
+            plane(2, 0) + plane(2, 1) * x + plane(2, 2) * y};
+    }
+};
+
+float backgroundDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
+{
+    const float dl = (v[0] - bg[0]) * 0.3f, da = v[1] - bg[1], db = v[2] - bg[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
+Background fitBackground(const cv::Mat& lab)
+{
+    const int m = std::max(2, std::min(lab.rows, lab.cols) / 40);
+    struct Sample {
+        float x, y;
+        cv::Vec3f v;
+    };
+    std::vector<Sample> samples;
+    const float sx = 1.f / float(std::max(1, lab.cols - 1)),
+                sy = 1.f / float(std::max(1, lab.rows - 1));
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x)
+            if (y < m || y >= lab.rows - m || x < m || x >= lab.cols - m)
+                samples.push_back({float(x) * sx, float(y) * sy, lab.at<cv::Vec3f>(y, x)});
+    Background bg;
+    // First the channel medians, then planes through the samples near them.
+    std::vector<float> ch[3];
+    for (const Sample& s : samples)
+        for (int c = 0; c < 3; ++c)
+            ch[c].push_back(s.v[c]);
+    for (int c = 0; c < 3; ++c) {
+        auto mid = ch[c].begin() + std::ptrdiff_t(ch[c].size() / 2);
+        std::nth_element(ch[c].begin(), mid, ch[c].end());
+        bg.plane(c, 0) = *mid;
+    }
+    for (float limit : {25.f, 12.f}) {
+        cv::Mat a(0, 3, CV_32F), rhs(0, 3, CV_32F);
+        for (const Sample& s : samples) {
+            if (backgroundDistance(s.v, bg.at(s.x, s.y)) > limit)
+                continue;
+            const float row[3] = {1.f, s.x, s.y};
+            a.push_back(cv::Mat(1, 3, CV_32F, const_cast<float*>(row)));
+            const float r[3] = {s.v[0], s.v[1], s.v[2]};
+            rhs.push_back(cv::Mat(1, 3, CV_32F, const_cast<float*>(r)));
+        }
+        if (a.rows < 12)
+            break;
+        cv::Mat solution;
+        if (!cv::solve(a, rhs, solution, cv::DECOMP_SVD))
+            break;
+        for (int c = 0; c < 3; ++c)
+            for (int k = 0; k < 3; ++k)
+                bg.plane(c, k) = solution.at<float>(k, c);
+    }
+    int far = 0;
+    for (const Sample& s : samples)
+        far += backgroundDistance(s.v, bg.at(s.x, s.y)) > 12.f;
+    bg.farShare = float(far) / float(std::max<std::size_t>(1, samples.size()));
+    return bg;
+}
+
+// A mask grown or shrunk by a disc of a radius, through the distance to the
+// nearest pixel in or out: as quick for the whole frame as for a few pixels,
+// where a structuring element that large would take seconds.
+cv::Mat grownBy(const cv::Mat& mask, int radius)
+{
+    cv::Mat outside = mask == 0, distance;
+    cv::distanceTransform(outside, distance, cv::DIST_L2, 3);
+    return distance <= float(radius);
+}
+
+cv::Mat erodedBy(const cv::Mat& mask, int radius)
+{
+    cv::Mat distance;
+    cv::distanceTransform(mask, distance, cv::DIST_L2, 3);
+    return distance > float(radius);
+}
+
+// Axis, ends and width of the pixels of a mask, by their second moments and
+// the extremes of their projections.
+std::optional<Body> measure(const cv::Mat& mask)
+{
+    std::vector<cv::Point> points;
+    cv::findNonZero(mask, points);
+    if (points.size() < 30)
+        return std::nullopt;
+    const cv::Moments m = cv::moments(mask, true);
+    const double cx = m.m10 / m.m00, cy = m.m01 / m.m00;
+    const double angle = 0.5 * std::atan2(2 * m.mu11, m.mu20 - m.mu02);
+    const cv::Point2f axis(float(std::cos(angle)), float(std::sin(angle)));
+    const cv::Point2f normal(-axis.y, axis.x);
+    std::vector<float> along, across;
+    along.reserve(points.size());
+    across.reserve(points.size());
+    for (const cv::Point& p : points) {
+        const cv::Point2f d(float(p.x - cx), float(p.y - cy));
+        along.push_back(d.dot(axis));
+        across.push_back(d.dot(normal));
+    }
+    auto quantile = [](std::vector<float>& v, double q) {
+        auto it = v.begin() + std::ptrdiff_t(double(v.size() - 1) * q);
+        std::nth_element(v.begin(), it, v.end());
+        return *it;
+    };
+    const float a0 = quantile(along, 0.002), a1 = quantile(along, 0.998);
+    const float b0 = quantile(across, 0.01), b1 = quantile(across, 0.99);
+    Body body;
+    body.axis = axis;
+    body.centre = cv::Point2f(float(cx), float(cy)) + axis * (0.5f * (a0 + a1))
+        + normal * (0.5f * (b0 + b1));
+    body.length = a1 - a0 + 1;
+    body.width = b1 - b0 + 1;
+    if (body.length < body.width) {
+        std::swap(body.length, body.width);
+        body.axis = normal;
+    }
+    return body;
+}
+
+std::vector<cv::Point2f> scaledOutline(const cv::Mat& mask, float scale)
+{
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask.clone(), contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    if (contours.empty())
+        return {};
+    const auto largest = std::max_element(contours.begin(), contours.end(),
+        [](const auto& a, const auto& b) { return cv::contourArea(a) < cv::contourArea(b); });
+    std::vector<cv::Point> simple;
+    cv::approxPolyDP(*largest, simple, 1.0, true);
+    std::vector<cv::Point2f> out;
+    for (const cv::Point& p : simple)
+        out.emplace_back((float(p.x) + 0.5f) * scale - 0.5f, (float(p.y) + 0.5f) * scale - 0.5f);
+    return out;
+}
+
+// The body against the background: what differs from the frame's edge,
+// without the thin parts (leads, mat lines, fibres), as one thick piece.
+std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* edgeShare)
+{
+    const Background bg = fitBackground(lab);
+    const float spread = bg.farShare;
+    const float sx = 1.f / float(std::max(1, lab.cols - 1)),
+                sy = 1.f / float(std::max(1, lab.rows - 1));
+    cv::Mat distance(lab.size(), CV_32F);
+    lab.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* pos) {
+        distance.at<float>(pos[0], pos[1])
+            = backgroundDistance(v, bg.at(float(pos[1]) * sx, float(pos[0]) * sy));
+    });
+    // What stands out from the background by more than the background
+    // varies along the frame's edge (paper fibres, wood grain, mat lines).
+    std::vector<float> edgeDistances;
+    const int m = std::max(2, std::min(lab.rows, lab.cols) / 40);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x)
+            if (y < m || y >= lab.rows - m || x < m || x >= lab.cols - m)
+                edgeDistances.push_back(distance.at<float>(y, x));
+    auto q = edgeDistances.begin() + std::ptrdiff_t(double(edgeDistances.size() - 1) * 0.9);
+    std::nth_element(edgeDistances.begin(), q, edgeDistances.end());
+    const double threshold = std::clamp(1.6 * double(*q), 6.0, 20.0);
+    cv::Mat mask = distance > threshold;
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
+    cv::morphologyEx(
+        mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
+
+    cv::Mat dt;
+    cv::distanceTransform(mask, dt, cv::DIST_L2, 3);
+    double maxR = 0;
+    cv::Point at;
+    cv::minMaxLoc(dt, nullptr, &maxR, nullptr, &at);
+    if (maxR < 3)
+        return std::nullopt;
+    // A band of about the background's colour cuts the body in two; a
+    // closing as wide as the body is thick joins the pieces again.
+    const int join = 2 * int(std::lround(0.6 * maxR)) + 1;
+    mask = erodedBy(grownBy(mask, join / 2), join / 2);
+    cv::distanceTransform(mask, dt, cv::DIST_L2, 3);
+    cv::minMaxLoc(dt, nullptr, &maxR, nullptr, &at);
+    // The thick core around the widest point, grown back to its outline.
+    cv::Mat core = dt > 0.5 * maxR;
+    cv::Mat labels;
+    cv::connectedComponents(core, labels, 8, CV_32S);
+    core = labels == labels.at<int>(at);
+    const int grow = int(std::ceil(0.55 * maxR));
+    core = grownBy(core, grow);
+    cv::Mat body = core & mask;
+
+    auto found = measure(body);
+    if (!found)
+        return std::nullopt;
+    // How much of the frame's edge the body touches.
+    int touching = 0, edge = 0;
+    for (int x = 0; x < body.cols; ++x) {
+        touching += (body.at<uchar>(0, x) != 0) + (body.at<uchar>(body.rows - 1, x) != 0);
+        edge += 2;
+    }
+    for (int y = 0; y < body.rows; ++y) {
+        touching += (body.at<uchar>(y, 0) != 0) + (body.at<uchar>(y, body.cols - 1) != 0);
+        edge += 2;
+    }
+    *edgeShare = std::max(spread, float(touching) / float(edge));
+    found->centre = (found->centre + cv::Point2f(0.5f, 0.5f)) * scale - cv::Point2f(0.5f, 0.5f);
+    found->length *= scale;
+    found->width *= scale;
+    found->outline = scaledOutline(body, scale);
+    return found;
+}
+
+Body wholeFrame(const cv::Mat& rgb)
+{
+    Body body;
+    body.wholeFrame = true;
+    body.centre = cv::Point2f(float(rgb.cols - 1) / 2, float(rgb.rows - 1) / 2);
+    const bool wide = rgb.cols >= rgb.rows;
+    body.axis = wide ? cv::Point2f(1, 0) : cv::Point2f(0, 1);
+    body.length = float(wide ? rgb.cols : rgb.rows);
+    body.width = float(wide ? rgb.rows : rgb.cols);
+    const float w = float(rgb.cols), h = float(rgb.rows);
+    body.outline = {{-0.5f, -0.5f}, {w - 0.5f, -0.5f}, {w - 0.5f, h - 0.5f}, {-0.5f, h - 0.5f}};
+    return body;
+}
+
+} // namespace
+
+std::vector<Body> findBodies(const cv::Mat& rgb)
+{
+    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(WorkingSide);
+    cv::Mat small;
+    if (scale > 1)
+        cv::resize(rgb, small,
+            cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
+                std::max(1, int(std::lround(rgb.rows / scale)))),
+            0, 0, cv::INTER_AREA);
+    else
+        small = rgb;
+    const float s = float(rgb.cols) / float(small.cols);
+    cv::GaussianBlur(small, small, {3, 3}, 0);
+    const cv::Mat lab = toLab(small);
+
+    std::vector<Body> bodies;
+    float edgeShare = 1;
+    const auto found = againstBackground(lab, s, &edgeShare);
+    const double aspect = double(std::max(rgb.cols, rgb.rows)) / std::min(rgb.cols, rgb.rows);
+    const bool cropShaped = aspect >= 1.8;
+    // A body well inside the frame is the body; one that fills it, or a frame
+    // whose edge is not one background, may be the crop itself.
+    // A frame shaped like a body may be the crop of one; the reader weighs
+    // both and keeps the clearer reading.
+    (void)edgeShare;
+    if (cropShaped)
+        bodies.push_back(wholeFrame(rgb));
+    if (found && found->length > 4 * s && found->width > 2 * s)
+        bodies.push_back(*found);
+    return bodies;
+}
+
+} // namespace telvino::photo

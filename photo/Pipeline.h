@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The stages of a reading, each its own step so that it can be tested on its
+// own: find the body, straighten it into a strip, take the colour profile
+// along its axis, balance it, split it into bands and gaps, weigh each band's
+// colour, and score the complete readings. Internal to the module.
+
+#include "PhotoReader.h"
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace telvino::photo {
+
+inline constexpr int ColourCount = 12;
+
+// Where the body lies, in pixels of the photo.
+struct Body {
+    cv::Point2f centre;
+    cv::Point2f axis; // unit vector along the body, either way
+    float length = 0; // along the axis, end to end
+    float width = 0;  // across it
+    std::vector<cv::Point2f> outline;
+    bool wholeFrame = false; // the photo is a crop of the body itself
+};
+
+// Candidates for the body: found against the background, and the photo
+// taken as the crop itself when it is shaped like one. Most likely first.
+std::vector<Body> findBodies(const cv::Mat& rgb);
+
+// The body straightened: columns run along the axis from one end to the
+// other, rows across it. Float Lab (L 0..100).
+struct Strip {
+    cv::Mat linear;      // CV_32FC3 linear RGB, before balancing
+    cv::Mat lab;         // CV_32FC3, after balancing
+    cv::Matx23d toPhoto; // strip (column, row) to photo (x, y)
+    float bodyStart = 0; // first and last column of the body proper
+    float bodyEnd = 0;
+    float rowsPerBodyWidth = 0;
+};
+
+Strip straighten(const cv::Mat& rgb, const Body& body);
+
+// One sample of the profile per strip column.
+struct Profile {
+    std::vector<cv::Vec3f> lab; // balanced, away from the highlight
+    std::vector<float> sheen;   // spread of lightness across the body: metal shines
+    cv::Vec3f body;             // the body's own colour, balanced
+    int bodyKind = 0;           // 0 beige, 1 light blue, 2 dark blue
+    int first = 0;              // columns [first, last) hold the body
+    int last = 0;
+};
+
+// Balances the strip in place against the body's known colour (and the
+// background where that is neutral), then takes the profile.
+Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body);
+
+struct Segment {
+    int start = 0; // strip columns [start, end)
+    int end = 0;
+    cv::Vec3f lab;
+    float sheen = 0; // relative to the body's
+    std::array<double, ColourCount> logLikelihood{};
+};
+
+// One way the profile splits into four or five bands, left to right.
+struct Split {
+    std::vector<Segment> bands;
+    // Against it: stretches that look like bands but are left out.
+    double logPenalty = 0;
+};
+
+std::vector<Split> splitBands(const Profile& profile);
+
+// The log-likelihood of each colour of the vocabulary for one band.
+std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sheen);
+
+struct ScoredReading {
+    Candidate candidate;
+    double logScore = 0;
+    std::vector<int> segments; // indices into the split, in reading order
+    int split = 0;             // which split it came from
+};
+
+// Every complete reading of every split, both ways, most likely first, with
+// probabilities in candidate.confidence.
+std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const Profile& profile);
+
+// How much a reading's prior counts: what real parts carry.
+double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands);
+
+// The whole reading of decoded pixels.
+Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress);
+
+// What the module exports (see ReaderApi).
+Outcome readFile(const char* path, const ProgressHook& progress);
+Outcome readBytes(std::span<const std::uint8_t> data, const ProgressHook& progress);
+Outcome readPixels(const RgbImage& image, const ProgressHook& progress);
+
+} // namespace telvino::photo

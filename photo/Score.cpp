@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Pipeline.h"
+
+#include "ColourTables.h"
+#include "StandardSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+
+namespace telvino::photo {
+namespace {
+
+constexpr ColourIndex indexOf(std::string_view name)
+{
+    for (std::size_t i = 0; i < ColourNames.size(); ++i)
+        if (ColourNames[i] == name)
+            return ColourIndex(i);
+    throw "not a colour of the vocabulary";
+}
+
+constexpr ColourIndex Black = indexOf(colour::Black), Brown = indexOf(colour::Brown),
+                      Red = indexOf(colour::Red), Orange = indexOf(colour::Orange),
+                      Yellow = indexOf(colour::Yellow), Green = indexOf(colour::Green),
+                      Blue = indexOf(colour::Blue), Violet = indexOf(colour::Violet),
+                      Grey = indexOf(colour::Grey), White = indexOf(colour::White),
+                      Gold = indexOf(colour::Gold), Silver = indexOf(colour::Silver);
+static_assert(ColourNames.size() == ColourCount);
+
+// How each colour's paint looks on a balanced photo, away from the
+// highlight: CIELAB, how far it strays in lightness and in hue, and the
+// logarithm of its sheen (lightness spread across the band, relative to the
+// body's) with its spread. Metals shine; black shows the highlight most of
+// the paints. Measured on generated photos of seeds the benchmark never
+// uses (photo_inspect --stats).
+struct Prototype {
+    ColourIndex colour;
+    cv::Vec3f lab;
+    float spreadL;
+    float spreadAb;
+    float sheen;
+    float sheenSpread;
+};
+constexpr double Tail = 5;
+
+const std::array<Prototype, ColourCount> Prototypes{{
+    {Black, {15, 0, 0}, 8, 4, 0.25f, 0.45f},
+    {Brown, {33, 15, 21}, 6, 7, -0.08f, 0.42f},
+    {Red, {43, 52, 33}, 8, 11, -0.1f, 0.45f},
+    {Orange, {59, 35, 50}, 7, 12, -0.2f, 0.42f},
+    {Yellow, {80, -4, 68}, 8, 12, -0.15f, 0.4f},
+    {Green, {49, -40, 28}, 6, 7, -0.08f, 0.4f},
+    {Blue, {37.5f, 22, -56}, 6, 8, -0.1f, 0.45f},
+    {Violet, {38, 40, -38}, 6, 8, 0, 0.43f},
+    {Grey, {54.5f, -2, 1}, 8, 6, -0.2f, 0.4f},
+    {White, {93, 0, 4}, 6, 5, -0.2f, 0.4f},
+    {Gold, {65, 3, 47}, 10, 10, 0.58f, 0.42f},
+    {Silver, {79, -2, 0}, 12, 7, 0.57f, 0.4f},
+}};
+
+bool contains(std::span<const std::uint16_t> values, unsigned v)
+{
+    return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+constexpr double Impossible = -std::numeric_limits<double>::infinity();
+
+double toleranceShare(MarkingKind kind, ColourIndex c)
+{
+    // What a tolerance band of each kind is, among parts on a bench.
+    if (kind == MarkingKind::R4) {
+        switch (c) {
+        case Gold: return 0.62;
+        case Silver: return 0.14;
+        case Brown: return 0.11;
+        case Red: return 0.08;
+        case Green:
+        case Blue:
+        case Violet:
+        case Grey: return 0.0125;
+        default: return 0;
+        }
+    }
+    switch (c) {
+    case Brown: return 0.55;
+    case Red: return 0.15;
+    case Green: return 0.08;
+    case Blue: return 0.06;
+    case Violet: return 0.05;
+    case Grey: return 0.02;
+    case Gold: return 0.07;
+    case Silver: return 0.02;
+    default: return 0;
+    }
+}
+
+double multiplierShare(MarkingKind kind, ColourIndex c)
+{
+    switch (c) {
+    case Black: return 0.14;
+    case Brown:
+    case Red:
+    case Orange: return 0.16;
+    case Yellow: return 0.14;
+    case Green: return 0.1;
+    case Blue: return 0.06;
+    case Violet: return kind == MarkingKind::R4 ? 0.02 : 0.005;
+    case Gold: return 0.05;
+    case Silver: return 0.01;
+    default: return 0;
+    }
+}
+
+// Weights of the evidence beside the colours, and how sharp the
+// probabilities are; tuned on generated photos the benchmark never sees.
+constexpr double GapWeight = 3.0;
+constexpr double Temperature = 1.0;
+constexpr int ColoursPerBand = 4;
+
+} // namespace
+
+std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sheen)
+{
+    const double shine = std::log(std::max(sheen, 0.05f));
+    std::array<double, ColourCount> out{};
+    for (const Prototype& p : Prototypes) {
+        const double dl = (lab[0] - p.lab[0]) / p.spreadL, da = (lab[1] - p.lab[1]) / p.spreadAb,
+                     db = (lab[2] - p.lab[2]) / p.spreadAb, ds = (shine - p.sheen) / p.sheenSpread;
+        // Heavy tails: a band far from every paint (a glint, a shadow) says
+        // little, so what real parts carry decides instead.
+        const double d2 = dl * dl + da * da + db * db + ds * ds;
+        out[p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
+            - std::log(double(p.spreadL) * p.spreadAb * p.spreadAb * p.sheenSpread);
+    }
+    return out;
+}
+
+double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands)
+{
+    const std::size_t n = kind == MarkingKind::R4 ? 4 : 5;
+    if (bands.size() != n)
+        return Impossible;
+    unsigned mantissa = 0;
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (bands[i] > White)
+            return Impossible; // a metal is no digit
+        mantissa = mantissa * 10 + bands[i];
+    }
+    if (bands[0] == Black)
+        return Impossible;
+    const double multiplier = multiplierShare(kind, bands[n - 2]);
+    const double tolerance = toleranceShare(kind, bands[n - 1]);
+    if (multiplier == 0 || tolerance == 0)
+        return Impossible;
+    double series;
+    if (kind == MarkingKind::R4) {
+        if (contains(seriesMantissas(Series::E12), mantissa))
+            series = 0.7 / 12;
+        else if (contains(seriesMantissas(Series::E24), mantissa))
+            series = 0.27 / 12;
+        else
+            series = 0.03 / 66;
+    } else {
+        if (mantissa % 10 == 0 && contains(seriesMantissas(Series::E24), mantissa / 10))
+            series = 0.45 / 24;
+        else if (contains(seriesMantissas(Series::E96), mantissa))
+            series = 0.5 / 90;
+        else
+            series = 0.05 / 786;
+    }
+    return std::log(series) + std::log(multiplier) + std::log(tolerance);
+}
+
+std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const Profile& profile)
+{
+    std::map<std::pair<MarkingKind, std::vector<ColourIndex>>, ScoredReading> best;
+    for (std::size_t s = 0; s < splits.size(); ++s) {
+        const auto& split = splits[s].bands;
+        const std::size_t n = split.size();
+        if (n != 4 && n != 5)
+            continue;
+        const MarkingKind kind = n == 4 ? MarkingKind::R4 : MarkingKind::R5;
+        // Each band's colours as probabilities, the likeliest few kept.
+        std::vector<std::array<double, ColourCount>> logPosterior(n);
+        std::vector<std::array<ColourIndex, ColoursPerBand>> top(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& ll = split[i].logLikelihood;
+            const double peak = *std::max_element(ll.begin(), ll.end());
+            double sum = 0;
+            for (double v : ll)
+                sum += std::exp(v - peak);
+            for (int c = 0; c < ColourCount; ++c)
+                logPosterior[i][std::size_t(c)] = ll[std::size_t(c)] - peak - std::log(sum);
+            std::array<ColourIndex, ColourCount> order;
+            std::iota(order.begin(), order.end(), ColourIndex(0));
+            std::partial_sort(order.begin(), order.begin() + ColoursPerBand, order.end(),
+                [&](ColourIndex a, ColourIndex b) { return ll[a] > ll[b]; });
+            std::copy_n(order.begin(), ColoursPerBand, top[i].begin());
+        }
+        for (bool reversed : {false, true}) {
+            std::vector<int> order(n);
+            std::iota(order.begin(), order.end(), 0);
+            if (reversed)
+                std::reverse(order.begin(), order.end());
+            // The wider gap before the tolerance band.
+            std::vector<double> gaps;
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                const Segment& a = split[std::size_t(order[i])];
+                const Segment& b = split[std::size_t(order[i + 1])];
+                gaps.push_back(reversed ? a.start - b.end : b.start - a.end);
+            }
+            std::vector<double> others(gaps.begin(), gaps.end() - 1);
+            std::nth_element(
+                others.begin(), others.begin() + std::ptrdiff_t(others.size() / 2), others.end());
+            const double usual = std::max(1.0, others[others.size() / 2]);
+            const double ratio = std::max(0.5, gaps.back()) / usual;
+            const double geometry = GapWeight * std::clamp(std::log(ratio), -1.0, 1.0);
+
+            std::vector<ColourIndex> bands(n);
+            std::vector<int> pick(n, 0);
+            while (true) {
+                double colourScore = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::size_t seg = std::size_t(order[i]);
+                    bands[i] = top[seg][std::size_t(pick[i])];
+                    colourScore += logPosterior[seg][bands[i]];
+                }
+                const double prior = markingPrior(kind, bands);
+                if (prior != Impossible) {
+                    const double score
+                        = (colourScore + prior + geometry + splits[s].logPenalty) / Temperature;
+                    auto key = std::make_pair(kind, bands);
+                    auto it = best.find(key);
+                    if (it == best.end() || it->second.logScore < score) {
+                        ScoredReading r;
+                        r.candidate.kind = kind;
+                        r.candidate.bands = bands;
+                        r.logScore = score;
+                        r.segments = order;
+                        r.split = int(s);
+                        best[key] = r;
+                    }
+                }
+                std::size_t i = 0;
+                while (i < n && ++pick[i] == ColoursPerBand)
+                    pick[i++] = 0;
+                if (i == n)
+                    break;
+            }
+        }
+    }
+    (void)profile;
+    std::vector<ScoredReading> out;
+    out.reserve(best.size());
+    for (auto& [key, r] : best)
+        out.push_back(std::move(r));
+    std::sort(out.begin(), out.end(),
+        [](const ScoredReading& a, const ScoredReading& b) { return a.logScore > b.logScore; });
+    if (out.empty())
+        return out;
+    const double peak = out.front().logScore;
+    double sum = 0;
+    for (const auto& r : out)
+        sum += std::exp(r.logScore - peak);
+    for (auto& r : out)
+        r.candidate.confidence = std::exp(r.logScore - peak) / sum;
+    return out;
+}
+
+} // namespace telvino::photo
