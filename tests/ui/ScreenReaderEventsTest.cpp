@@ -199,6 +199,17 @@ private:
         return end >= 0 && focusAndHear(calculateButton(*window)) >= 0 ? end : -1;
     }
 
+    // The window's frame as the listener reads it, children and theirs.
+    QJsonObject frameTree()
+    {
+        const QJsonObject tree
+            = listener.ask("tree " + QCoreApplication::applicationName(), "tree");
+        const QJsonArray windows = tree.value("windows").toArray();
+        if (windows.size() != 1)
+            return {};
+        return windows.first().toObject();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -231,27 +242,31 @@ private slots:
         listener.stop();
     }
 
+    // The frame holds a status bar, the announcer, which holds the
+    // notification; each is its parent's child seen from both ends.
     void window_is_a_frame_holding_the_notification()
     {
-        const QJsonObject tree
-            = listener.ask("tree " + QCoreApplication::applicationName(), "tree");
-        const QJsonArray windows = tree.value("windows").toArray();
-        QCOMPARE(windows.size(), 1);
-        const QJsonObject frame = windows.first().toObject();
+        const QJsonObject frame = frameTree();
         QCOMPARE(frame.value("name").toString(), QStringLiteral("Telvino"));
         QCOMPARE(frame.value("role").toString(), QStringLiteral("frame"));
 
-        // The notification is a child of the frame seen from both ends.
         const QJsonArray children = frame.value("children").toArray();
-        QList<int> notifications;
+        QList<QJsonObject> bars;
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QJsonObject child = children[i].toObject();
             QCOMPARE(child.value("index").toInt(), static_cast<int>(i));
             QCOMPARE(child.value("parent_role").toString(), QStringLiteral("frame"));
-            if (child.value("role").toString() == "notification")
-                notifications << static_cast<int>(i);
+            QVERIFY(child.value("role").toString() != "notification");
+            if (child.value("role").toString() == "status bar")
+                bars << child;
         }
-        QCOMPARE(notifications.size(), 1);
+        QCOMPARE(bars.size(), 1);
+        const QJsonArray held = bars.first().value("children").toArray();
+        QCOMPARE(held.size(), 1);
+        const QJsonObject notification = held.first().toObject();
+        QCOMPARE(notification.value("role").toString(), QStringLiteral("notification"));
+        QCOMPARE(notification.value("index").toInt(), 0);
+        QCOMPARE(notification.value("parent_role").toString(), QStringLiteral("status bar"));
     }
 
     // The rows run in order on one window: later rows announce new texts
