@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -87,6 +88,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_announcer = new ResultAnnouncer(this);
 
     connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::resetPages);
+    // A click on a tab comes before the page changes.
+    connect(m_pageControl->tabBar(), &QTabBar::tabBarClicked, this, &MainWindow::announcePage);
 }
 
 MainWindow::~MainWindow() = default;
@@ -255,6 +258,15 @@ void MainWindow::buildShortcuts()
 
 void MainWindow::resetPages()
 {
+    // Results about to go from their labels are not what the announcement
+    // says any more either.
+    for (std::size_t page = 0; page < PageCount; ++page) {
+        if (m_results[page] != Results::Idle)
+            m_announcer->withdraw(resultText(page));
+        // Idle first: the bands put back below do not make results out of
+        // date that are about to go.
+        setResults(page, Results::Idle);
+    }
     for (const ResetStep& step : resetOrder()) {
         const PageControls& page = m_pages[step.page];
         if (step.control == ResetStep::Control::Band)
@@ -262,8 +274,6 @@ void MainWindow::resetPages()
         else
             setLabelCaption(page.results[step.index], idleCaptionOf(*page.layout, step.index));
     }
-    for (std::size_t page = 0; page < PageCount; ++page)
-        setResults(page, Results::Idle);
     ResetCalcState(m_calcState);
 }
 
@@ -279,7 +289,7 @@ void MainWindow::calculate()
     switch (outcome) {
     case CalcOutcome::Calculated:
         setResults(*active, Results::Current);
-        m_announcer->announce(resultText());
+        m_announcer->announce(resultText(*active));
         break;
     case CalcOutcome::BlankBand:
         // Nothing is written; the first band still to choose gets the focus
@@ -321,6 +331,9 @@ void MainWindow::setResults(std::size_t pageIndex, Results results)
     }
     if (results == Results::Current)
         describeReading(pageIndex);
+    // Said once, as the mark appears; the band that changed is said first.
+    if (results == Results::OutOfDate)
+        m_announcer->announce(note);
 }
 
 void MainWindow::describeReading(std::size_t pageIndex)
@@ -351,6 +364,12 @@ void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
         = combo->currentIndex() > 0 ? displayColour(combo->currentText().toStdString()) : nullptr;
     page.picture->setBandColour(static_cast<int>(band), colour);
     describePicture(pageIndex);
+    if (const auto* stepped = qobject_cast<const BandComboBox*>(combo);
+        stepped && stepped->isStepping()) {
+        // What the entry stands for, as its list entry says it.
+        const QString meaning = combo->currentData(Qt::AccessibleDescriptionRole).toString();
+        m_announcer->announce(meaning.isEmpty() ? notChosenText() : meaning);
+    }
     if (m_results[pageIndex] == Results::Current)
         setResults(pageIndex, Results::OutOfDate);
 }
@@ -377,8 +396,20 @@ std::optional<std::size_t> MainWindow::activePage() const
 void MainWindow::switchPage(int step)
 {
     const int count = m_pageControl->count();
-    if (count > 0)
-        m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + step + count) % count);
+    if (count <= 0)
+        return;
+    const int next = (m_pageControl->currentIndex() + step + count) % count;
+    announcePage(next);
+    m_pageControl->setCurrentIndex(next);
+}
+
+void MainWindow::announcePage(int index)
+{
+    // A focused tab bar has its new tab spoken as the focus. From anywhere
+    // else the page is announced before it changes: the focus moves into
+    // the new page as it does, and its caption is then heard first.
+    if (index != m_pageControl->currentIndex() && !m_pageControl->tabBar()->hasFocus())
+        m_announcer->announce(m_pageControl->tabText(index));
 }
 
 void MainWindow::focusBand(std::size_t band)
@@ -394,11 +425,13 @@ void MainWindow::focusBand(std::size_t band)
 void MainWindow::showNotice(const QString& text)
 {
     // A short message beside the active page's drop-downs that goes away by
-    // itself, as a tooltip does; screen readers speak tooltips as they appear.
+    // itself, as a tooltip does, and is announced.
     const auto active = activePage();
     QWidget* anchor = active ? m_pages[*active].bands.back() : static_cast<QWidget*>(m_pageControl);
     QToolTip::showText(
         anchor->mapToGlobal(QPoint(0, anchor->height() + 2)), text, anchor, {}, NoticeMilliseconds);
+    // Orca speaks a tooltip only when asked to.
+    m_announcer->announce(text);
 }
 
 void MainWindow::quit()
@@ -444,6 +477,12 @@ void MainWindow::pasteValue()
             pageTextMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
         return;
     }
+    // Said before the bands change: a result they put out of date is said
+    // after the colours.
+    QStringList names;
+    for (const std::string_view name : colours->view())
+        names << fromUtf8(name);
+    m_announcer->announce(coloursText(names));
     setColours(layout.index, colours->view());
 }
 
@@ -452,6 +491,7 @@ void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::string_
     if (pageIndex < 0 || pageIndex >= static_cast<int>(PageCount))
         return;
     // Going to another page resets every page first, as any page change does.
+    announcePage(pageIndex);
     m_pageControl->setCurrentIndex(pageIndex);
     const PageControls& page = m_pages[static_cast<std::size_t>(pageIndex)];
     for (std::size_t band = 0; band < colours.size() && band < page.bands.size(); ++band) {
@@ -482,10 +522,13 @@ void MainWindow::readDecimalSeparator()
 QString MainWindow::resultText() const
 {
     const auto active = activePage();
-    if (!active)
-        return {};
+    return active ? resultText(*active) : QString();
+}
+
+QString MainWindow::resultText(std::size_t page) const
+{
     QStringList lines;
-    for (const QLabel* label : m_pages[*active].results)
+    for (const QLabel* label : m_pages[page].results)
         lines << label->text();
     return lines.join(QLatin1Char('\n'));
 }

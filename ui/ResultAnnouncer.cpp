@@ -79,7 +79,7 @@ void ResultAnnouncer::announce(const QString& text)
     }
     emit announced(text);
     if (m_shownThisTurn) {
-        rename(m_text + QLatin1Char('\n') + text);
+        rename(m_text.isEmpty() ? text : m_text + QLatin1Char('\n') + text);
         return;
     }
     m_announced = true;

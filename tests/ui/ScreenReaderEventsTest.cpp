@@ -210,6 +210,17 @@ private:
         return windows.first().toObject();
     }
 
+    // What the notification says now, as a screen reader would read it
+    // from the tree; a null string when there is none.
+    QString notificationName()
+    {
+        for (const QJsonValue child : frameTree().value("children").toArray())
+            for (const QJsonValue held : child.toObject().value("children").toArray())
+                if (held.toObject().value("role").toString() == "notification")
+                    return held.toObject().value("name").toString(QStringLiteral(""));
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -306,6 +317,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &hesapla);
 
         selectAll(*window, page, colours);
+        // New colours put the last row's results out of date, which is
+        // announced too; that has been heard before the press.
+        QVERIFY(settle() >= 0);
         const qsizetype from = listener.count();
         QVERIFY(pressCalculate());
         QCOMPARE(QApplication::focusWidget(), &hesapla);
@@ -348,6 +362,8 @@ private slots:
         window->page(static_cast<std::size_t>(page))
             .bands[static_cast<std::size_t>(blank)]
             ->setCurrentIndex(0);
+        // The change itself announces the results out of date.
+        QVERIFY(settle() >= 0);
         const qsizetype from = listener.count();
         QVERIFY(pressCalculate());
         const qsizetype end = settle();
@@ -356,6 +372,34 @@ private slots:
         QCOMPARE(shownResults(*window, page), results);
         for (const QJsonObject& event : listener.between(from, end, isAboutNotification))
             QFAIL(QJsonDocument(event).toJson(QJsonDocument::Compact).constData());
+    }
+
+    // Results that a reset takes off the page are not what the
+    // notification says any more; a page switched to by key is.
+    void announcement_follows_what_the_window_shows()
+    {
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QVERIFY(pressCalculate());
+        QVERIFY(settle() >= 0);
+        QCOMPARE(notificationName(), QStringLiteral("Değer (Ohm) : 4.7K\nTölerans (%) : 5"));
+
+        // A page change by other means than the keys resets every page.
+        pageControl(*window).setCurrentIndex(1);
+        QVERIFY(settle() >= 0);
+        QCOMPARE(notificationName(), QStringLiteral(""));
+
+        selectAll(*window, 1, {"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"});
+        QVERIFY(pressCalculate());
+        QVERIFY(settle() >= 0);
+        const qsizetype from = listener.count();
+        QTest::keyClick(&calculateButton(*window), Qt::Key_PageDown, Qt::ControlModifier);
+        QTRY_COMPARE(pageControl(*window).currentIndex(), 2);
+        const qsizetype end = settle();
+        QVERIFY(end >= 0);
+        QCOMPARE(notificationName(), QStringLiteral("Kondansatör(4)"));
+        const QList<QJsonObject> shown = listener.between(from, end, isNotificationShown);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().value("name").toString(), QStringLiteral("Kondansatör(4)"));
     }
 };
 
