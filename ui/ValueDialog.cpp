@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ValueDialog.h"
 
+#include "BandComboBox.h"
 #include "ColourSwatches.h"
 #include "Descriptions.h"
+#include "ResultAnnouncer.h"
 #include "ValueParser.h"
 #include "ValueTexts.h"
 
@@ -49,6 +51,7 @@ ValueDialog::ValueDialog(
 {
     setObjectName(QStringLiteral("ValueDialog"));
     setWindowTitle(QStringLiteral("Değerden renkler"));
+    m_announcer = new ResultAnnouncer(this);
 
     auto* form = new QFormLayout;
     m_value = new QLineEdit(this);
@@ -64,7 +67,7 @@ ValueDialog::ValueDialog(
 
     for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band) {
         const BandRole role = page.bands[band].role;
-        auto* combo = new QComboBox(this);
+        auto* combo = new BandComboBox(this);
         combo->setObjectName(QStringLiteral("band%1").arg(band + 1));
         combo->addItem(QStringLiteral("Olduğu gibi kalsın"));
         for (const std::string_view name : roleColours(role)) {
@@ -77,7 +80,11 @@ ValueDialog::ValueDialog(
         const QString label = capitalised(bandRoleText(page, band));
         combo->setAccessibleName(label);
         form->addRow(label + QStringLiteral(":"), combo);
-        connect(combo, &QComboBox::currentIndexChanged, this, &ValueDialog::update);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+            if (combo->isStepping())
+                m_announcer->announce(combo->currentText());
+            update();
+        });
         m_others.push_back(combo);
     }
 
@@ -163,6 +170,9 @@ void ValueDialog::update()
 
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
+    // What the value gives, said when typing pauses: its colours or what is
+    // wrong with it.
+    m_announcer->announceAfterPause(m_valueColours ? m_swatchRow->accessibleName() : problem);
     m_apply->setEnabled(m_valueColours.has_value());
     if (m_wider) {
         m_widerPage->setText(
@@ -203,9 +213,7 @@ void ValueDialog::showColours(std::span<const std::string_view> colours)
         names << fromUtf8(name);
     }
     m_swatchLayout->addStretch();
-    m_swatchRow->setAccessibleName(names.isEmpty()
-            ? QStringLiteral("Renk yok")
-            : QStringLiteral("Renkler: ") + names.join(QStringLiteral(", ")));
+    m_swatchRow->setAccessibleName(coloursText(names));
     m_swatchRow->setVisible(!colours.empty());
 }
 

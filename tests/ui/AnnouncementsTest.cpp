@@ -8,7 +8,9 @@
 // AT-SPI and through Orca.
 #include "WindowFixture.h"
 
+#include "ColourSwatches.h"
 #include "ResultAnnouncer.h"
+#include "ValueDialog.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -45,6 +47,27 @@ class AnnouncementsTest : public QObject {
 
 private:
     std::unique_ptr<MainWindow> window;
+    telvino::SwatchCache swatches{QColor(0x60, 0x60, 0x60)};
+
+    // The announcer of the dialog open over the window: the window's other one.
+    ResultAnnouncer& dialogAnnouncer()
+    {
+        const auto all
+            = window->findChildren<ResultAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
+        if (all.size() != 2)
+            qFatal("the window holds %d announcers", int(all.size()));
+        return *all.last();
+    }
+
+    // What the dialog shows: "Renkler: a, b, c", the problem, or nothing.
+    static QString dialogShows(const QDialog& dialog)
+    {
+        const auto* colours = child<QWidget>(dialog, "colours");
+        const auto* problem = child<QLabel>(dialog, "problem");
+        if (colours && !colours->isHidden())
+            return colours->accessibleName();
+        return problem && !problem->isHidden() ? problem->text() : QString();
+    }
 
     bool focusOn(QWidget& widget)
     {
@@ -306,6 +329,103 @@ private slots:
         QCOMPARE(pageControl(*window).currentIndex(), 3);
         QCOMPARE(announcer.text(), QStringLiteral("Kondansatör(5)"));
         QCOMPARE(window->results(2), MainWindow::Results::Idle);
+    }
+
+    // Nothing while the person types; once typing pauses, the colours the
+    // value gives or what is wrong with it.
+    void a_pause_in_typing_says_what_the_value_gives_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a value") << "4k7"
+                                 << "Renkler: Sarı, Mor, Kırmızı";
+        QTest::newRow("one digit too many")
+            << "1k23"
+            << "Direnç(4) en çok iki anlamlı basamak gösterir; en yakın: 1.2K ve 1.3K. "
+               "Direnç(5) bu değeri gösterir.";
+        QTest::newRow("not a number") << "abc"
+                                      << "Bu bir sayı değil: abc";
+        QTest::newRow("a capacitor's unit") << "4.7 µF"
+                                            << "Bu bir direnç sayfası; F kondansatör birimidir.";
+    }
+
+    void a_pause_in_typing_says_what_the_value_gives()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        telvino::ValueDialog dialog(telvino::PageLayouts[0], ".", swatches, window.get());
+        ResultAnnouncer& announcer = dialogAnnouncer();
+        QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
+        auto* edit = child<QLineEdit>(dialog, "valueEdit");
+        QVERIFY(edit);
+        for (const QChar c : typed) {
+            QTest::keyClicks(edit, QString(c));
+            QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
+        }
+        QVERIFY2(spy.isEmpty(), "spoke before typing paused");
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toString(), said);
+        QCOMPARE(dialogShows(dialog), said);
+    }
+
+    // Once the value is gone there is nothing to say, and nothing said stays.
+    void emptying_the_value_says_nothing()
+    {
+        telvino::ValueDialog dialog(telvino::PageLayouts[0], ".", swatches, window.get());
+        ResultAnnouncer& announcer = dialogAnnouncer();
+        QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
+        auto* edit = child<QLineEdit>(dialog, "valueEdit");
+        QTest::keyClicks(edit, "4k7");
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::qWait(2 * ResultAnnouncer::PauseMilliseconds);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(announcer.text(), QString());
+    }
+
+    // A key on the dialog's other bands says the entry at once, and the
+    // colours after the pause.
+    void a_key_on_the_dialogs_tolerance_says_the_entry_then_the_colours()
+    {
+        telvino::ValueDialog dialog(telvino::PageLayouts[0], ".", swatches, window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ResultAnnouncer& announcer = dialogAnnouncer();
+        QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
+        QTest::keyClicks(child<QLineEdit>(dialog, "valueEdit"), "4k7");
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        auto* tolerance = child<QComboBox>(dialog, "band4");
+        QVERIFY(tolerance);
+        tolerance->setFocus();
+        QTest::keyClick(tolerance, Qt::Key_Down);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.last().first().toString(), QStringLiteral("Kahverengi: ±1 %"));
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QCOMPARE(spy.last().first().toString(),
+            QStringLiteral("Renkler: Sarı, Mor, Kırmızı, Kahverengi"));
+    }
+
+    // The dialog's announcer is the window's to a screen reader while the
+    // dialog is open, and goes with it, whatever it still had to say.
+    void the_dialogs_announcer_goes_with_the_dialog()
+    {
+        const auto announcers = [&] {
+            return window->findChildren<ResultAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)
+                .size();
+        };
+        QCOMPARE(announcers(), 1);
+        {
+            telvino::ValueDialog dialog(telvino::PageLayouts[0], ".", swatches, window.get());
+            QCOMPARE(announcers(), 2);
+            QVERIFY(dialog.findChildren<ResultAnnouncer*>().isEmpty());
+            QTest::keyClicks(child<QLineEdit>(dialog, "valueEdit"), "4k7");
+        }
+        QCOMPARE(announcers(), 1);
+        QSignalSpy spy(&announcerOf(*window), &ResultAnnouncer::announced);
+        QTest::qWait(2 * ResultAnnouncer::PauseMilliseconds);
+        QVERIFY(spy.isEmpty());
     }
 };
 
