@@ -38,6 +38,19 @@ void BandComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
+void BandComboBox::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // Qt tells assistive technology of the focus after this handler has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                emit focusEntered();
+        },
+        Qt::QueuedConnection);
+}
+
 // Qt's own search for a typed letter moves the current entry of the closed
 // list's hidden popup, whose entries then tell a screen reader that they
 // have the focus; this one moves only the drop-down. As in Qt's lists, keys

@@ -26,9 +26,16 @@ public:
     // would otherwise not hear of. An open list speaks its entries itself.
     bool isStepping() const { return m_stepping; }
 
+signals:
+    // The list took the focus, and a screen reader has been told so. Orca
+    // cannot read the entry a Qt 6.4 drop-down shows; it is for the owner
+    // to announce.
+    void focusEntered();
+
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void search(const QString& typed);

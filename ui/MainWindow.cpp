@@ -52,6 +52,13 @@ QString idleCaptionOf(const PageLayout& layout, std::size_t result)
     return fromUtf8(idleCaption(layout.results[result].result, layout.kind));
 }
 
+// What a band's entry stands for, as its list entry says it.
+QString entryMeaning(const QComboBox& band)
+{
+    const QString meaning = band.currentData(Qt::AccessibleDescriptionRole).toString();
+    return meaning.isEmpty() ? notChosenText() : meaning;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -157,6 +164,12 @@ void MainWindow::buildPage(std::size_t index)
         combo->setAccessibleDescription(meaning);
         connect(combo, &QComboBox::currentIndexChanged, this,
             [this, index, band] { bandChanged(index, band); });
+        // A band reached says its colour after its name, as a native list
+        // would; a blank one has nothing to add.
+        connect(combo, &BandComboBox::focusEntered, this, [this, combo] {
+            if (combo->currentIndex() > 0)
+                m_announcer->announce(entryMeaning(*combo));
+        });
         page.bands.push_back(combo);
     }
 
@@ -365,11 +378,8 @@ void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
     page.picture->setBandColour(static_cast<int>(band), colour);
     describePicture(pageIndex);
     if (const auto* stepped = qobject_cast<const BandComboBox*>(combo);
-        stepped && stepped->isStepping()) {
-        // What the entry stands for, as its list entry says it.
-        const QString meaning = combo->currentData(Qt::AccessibleDescriptionRole).toString();
-        m_announcer->announce(meaning.isEmpty() ? notChosenText() : meaning);
-    }
+        stepped && stepped->isStepping())
+        m_announcer->announce(entryMeaning(*combo));
     if (m_results[pageIndex] == Results::Current)
         setResults(pageIndex, Results::OutOfDate);
 }

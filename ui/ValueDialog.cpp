@@ -85,6 +85,8 @@ ValueDialog::ValueDialog(
                 m_announcer->announce(combo->currentText());
             update();
         });
+        connect(combo, &BandComboBox::focusEntered, this,
+            [this, combo] { m_announcer->announce(combo->currentText()); });
         m_others.push_back(combo);
     }
 

@@ -87,7 +87,7 @@ private:
     // announced is not joined to the next.
     QStringList announcedBy(const std::function<void()>& act)
     {
-        QCoreApplication::processEvents();
+        QTest::qWait(10);
         QSignalSpy spy(&announcerOf(*window), &ResultAnnouncer::announced);
         act();
         QStringList texts;
@@ -101,7 +101,7 @@ private:
         selectAll(*window, page, colours);
         QTest::mouseClick(&calculateButton(*window), Qt::LeftButton);
         QCOMPARE(window->results(std::size_t(page)), MainWindow::Results::Current);
-        QCoreApplication::processEvents();
+        QTest::qWait(10);
     }
 
 private slots:
@@ -177,6 +177,24 @@ private slots:
         QCOMPARE(texts, said);
         QCOMPARE(combo.currentText().trimmed(), entry);
         QVERIFY(!combo.view()->isVisible());
+    }
+
+    // A band reached says its colour after the screen reader names it; a
+    // blank one says nothing more.
+    void a_band_taking_the_focus_says_its_colour()
+    {
+        QVERIFY(pick(*window, "cb1", "Kırmızı"));
+        QVERIFY(focusOn(calculateButton(*window)));
+        QCOMPARE(announcedBy([&] {
+            QVERIFY(focusOn(band(*window, 0, 0)));
+            QTest::qWait(10);
+        }),
+            QStringList{"Kırmızı: 2"});
+        QCOMPARE(announcedBy([&] {
+            QVERIFY(focusOn(band(*window, 0, 1)));
+            QTest::qWait(10);
+        }),
+            QStringList());
     }
 
     // The open list speaks its entries itself, and a program's choice is
@@ -385,8 +403,8 @@ private slots:
         QCOMPARE(announcer.text(), QString());
     }
 
-    // A key on the dialog's other bands says the entry at once, and the
-    // colours after the pause.
+    // The dialog's other bands say their entry as they take the focus and
+    // as a key moves them, and the colours follow after the pause.
     void a_key_on_the_dialogs_tolerance_says_the_entry_then_the_colours()
     {
         telvino::ValueDialog dialog(telvino::PageLayouts[0], ".", swatches, window.get());
@@ -399,8 +417,10 @@ private slots:
         auto* tolerance = child<QComboBox>(dialog, "band4");
         QVERIFY(tolerance);
         tolerance->setFocus();
+        QTRY_COMPARE(spy.size(), 2);
+        QCOMPARE(spy.last().first().toString(), QStringLiteral("Olduğu gibi kalsın"));
         QTest::keyClick(tolerance, Qt::Key_Down);
-        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.size(), 3);
         QCOMPARE(spy.last().first().toString(), QStringLiteral("Kahverengi: ±1 %"));
         QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
         QCOMPARE(spy.last().first().toString(),
