@@ -22,16 +22,6 @@ public:
     { }
 };
 
-// A tab widget's page stack only groups the pages, yet Qt calls it a layered
-// pane, which Orca names before every control of a page the focus enters.
-// As a filler it is left out, as are the tab widget and the pages.
-class PageStackInterface final : public QAccessibleWidget {
-public:
-    explicit PageStackInterface(QWidget* stack)
-        : QAccessibleWidget(stack, QAccessible::Client)
-    { }
-};
-
 const ResultAnnouncer& announcerOf(const QObject* announcement)
 {
     return *static_cast<const ResultAnnouncer*>(announcement->parent());
@@ -113,8 +103,12 @@ QAccessibleInterface* createInterface(const QString& className, QObject* object)
         return new StatusBarInterface(static_cast<ResultAnnouncer*>(object));
     if (className == QLatin1String(Announcement::staticMetaObject.className()))
         return new NotificationInterface(static_cast<Announcement*>(object));
+    // A tab widget's page stack only groups the pages, yet Qt calls it a
+    // layered pane, which Orca names before every control of a page the
+    // focus enters. As a client area, a filler to AT-SPI, it is passed over,
+    // as are the tab widget and the pages.
     if (className == QLatin1String("QStackedWidget") && qobject_cast<QTabWidget*>(object->parent()))
-        return new PageStackInterface(static_cast<QWidget*>(object));
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
     return nullptr;
 }
 
