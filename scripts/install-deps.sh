@@ -14,8 +14,10 @@ packages=(
     nlohmann-json3-dev gettext
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
-    # the screen reader test: a session bus, the accessibility bus, a listener
+    # the screen reader tests: a session bus, the accessibility bus, a
+    # listener; the screen reader itself and a window manager for it
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    orca openbox
     fonts-wine fonts-liberation
     appstream desktop-file-utils dpkg-dev file
     locales

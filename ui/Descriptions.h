@@ -15,6 +15,13 @@ namespace telvino {
 // (bandDescription): "1. basamak", "çarpan", ...
 QString bandRoleText(const PageLayout& page, std::size_t band);
 
+// Colours a value gives, in band order: "Renkler: Sarı, Mor, Kırmızı", or
+// "Renk yok".
+QString coloursText(const QStringList& colours);
+
+// What a band left on its blank entry is: "seçilmedi".
+QString notChosenText();
+
 // The bands' colours as the picture shows them, band 1 first; an empty
 // name is a band still to choose: "1. bant Sarı, 2. bant seçilmedi, …".
 QString chosenBandsText(const QStringList& colours);

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabBar>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -47,6 +48,13 @@ QString idleCaptionOf(const PageLayout& layout, std::size_t result)
     return fromUtf8(idleCaption(layout.results[result].result, layout.kind));
 }
 
+// What a band's entry stands for, as its list entry says it.
+QString entryMeaning(const QComboBox& band)
+{
+    const QString meaning = band.currentData(Qt::AccessibleDescriptionRole).toString();
+    return meaning.isEmpty() ? notChosenText() : meaning;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -56,7 +64,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_swatches(swatchOutline(palette()))
     , m_separatorSource([] { return QLocale::system().decimalPoint(); })
 {
-    installAccessibleInterfaces(staticMetaObject);
+    installAccessibleInterfaces(&staticMetaObject);
     const WindowDesign& design = MainWindowDesign;
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.title));
@@ -83,6 +91,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_announcer = new ResultAnnouncer(this);
 
     connect(m_pageControl, &QTabWidget::currentChanged, this, &MainWindow::resetPages);
+    // A click on a tab comes before the page changes.
+    connect(m_pageControl->tabBar(), &QTabBar::tabBarClicked, this, &MainWindow::announcePage);
 }
 
 MainWindow::~MainWindow() = default;
@@ -149,6 +159,12 @@ void MainWindow::buildPage(std::size_t index)
         combo->setAccessibleDescription(meaning);
         connect(combo, &QComboBox::currentIndexChanged, this,
             [this, index, band] { bandChanged(index, band); });
+        // A band reached says its colour after its name, as a native list
+        // would; a blank one has nothing to add.
+        connect(combo, &BandComboBox::focusEntered, this, [this, combo] {
+            if (combo->currentIndex() > 0)
+                m_announcer->announce(entryMeaning(*combo));
+        });
         page.bands.push_back(combo);
     }
 
@@ -250,16 +266,22 @@ void MainWindow::buildShortcuts()
 
 void MainWindow::resetPages()
 {
+    // Results about to go from their labels are not what the announcement
+    // says any more either.
+    for (std::size_t page = 0; page < PageCount; ++page) {
+        if (m_results[page] != Results::Idle)
+            m_announcer->withdraw(resultsText(page));
+        m_shown[page].reset();
+        // Idle first: the bands put back below do not make results out of
+        // date that are about to go.
+        setResults(page, Results::Idle);
+    }
     for (const ResetStep& step : resetOrder()) {
         const PageControls& page = m_pages[step.page];
         if (step.control == ResetStep::Control::Band)
             page.bands[step.index]->setCurrentIndex(0);
         else
             setLabelCaption(page.results[step.index], idleCaptionOf(*page.layout, step.index));
-    }
-    for (std::size_t page = 0; page < PageCount; ++page) {
-        m_shown[page].reset();
-        setResults(page, Results::Idle);
     }
     ResetCalcState(m_calcState);
 }
@@ -277,7 +299,7 @@ void MainWindow::calculate()
     case CalcOutcome::Calculated:
         m_shown[*active] = ShownReading{std::move(*calculation.reading), separator};
         setResults(*active, Results::Current);
-        m_announcer->announce(resultsText());
+        m_announcer->announce(resultsText(*active));
         break;
     case CalcOutcome::BlankBand:
         // Nothing is written; the first band still to choose gets the focus
@@ -319,6 +341,9 @@ void MainWindow::setResults(std::size_t pageIndex, Results results)
     }
     if (results == Results::Current)
         describeReading(pageIndex);
+    // Said once, as the mark appears; the band that changed is said first.
+    if (results == Results::OutOfDate)
+        m_announcer->announce(note);
 }
 
 void MainWindow::describeReading(std::size_t pageIndex)
@@ -341,12 +366,16 @@ void MainWindow::describeReading(std::size_t pageIndex)
 void MainWindow::bandChanged(std::size_t pageIndex, std::size_t band)
 {
     const PageControls& page = m_pages[pageIndex];
-    const int entry = page.bands[band]->currentIndex();
+    QComboBox* combo = page.bands[band];
+    const int entry = combo->currentIndex();
     const auto colour = entry > 0
         ? itemColour(page.layout->bands[band].role, static_cast<std::size_t>(entry))
         : std::nullopt;
     page.picture->setBandColour(band, colour);
     describePicture(pageIndex);
+    if (const auto* stepped = qobject_cast<const BandComboBox*>(combo);
+        stepped && stepped->isStepping())
+        m_announcer->announce(entryMeaning(*combo));
     if (m_results[pageIndex] == Results::Current)
         setResults(pageIndex, Results::OutOfDate);
 }
@@ -373,8 +402,20 @@ std::optional<std::size_t> MainWindow::activePage() const
 void MainWindow::switchPage(int step)
 {
     const int count = m_pageControl->count();
-    if (count > 0)
-        m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + step + count) % count);
+    if (count <= 0)
+        return;
+    const int next = (m_pageControl->currentIndex() + step + count) % count;
+    announcePage(next);
+    m_pageControl->setCurrentIndex(next);
+}
+
+void MainWindow::announcePage(int index)
+{
+    // A focused tab bar has its new tab spoken as the focus. From anywhere
+    // else the page is announced before it changes: the focus moves into
+    // the new page as it does, and its caption is then heard first.
+    if (index != m_pageControl->currentIndex() && !m_pageControl->tabBar()->hasFocus())
+        m_announcer->announce(m_pageControl->tabText(index));
 }
 
 void MainWindow::focusBand(std::size_t band)
@@ -390,11 +431,13 @@ void MainWindow::focusBand(std::size_t band)
 void MainWindow::showNotice(const QString& text)
 {
     // A short message beside the active page's drop-downs that goes away by
-    // itself, as a tooltip does; screen readers speak tooltips as they appear.
+    // itself, as a tooltip does, and is announced.
     const auto active = activePage();
     QWidget* anchor = active ? m_pages[*active].bands.back() : static_cast<QWidget*>(m_pageControl);
     QToolTip::showText(
         anchor->mapToGlobal(QPoint(0, anchor->height() + 2)), text, anchor, {}, NoticeMilliseconds);
+    // Orca speaks a tooltip only when asked to.
+    m_announcer->announce(text);
 }
 
 void MainWindow::quit()
@@ -440,6 +483,12 @@ void MainWindow::pasteValue()
             fromUtf8(pageTextMessage(colours.error(), layout, m_decimalSeparator.toStdString())));
         return;
     }
+    // Said before the bands change: a result they put out of date is said
+    // after the colours.
+    QStringList names;
+    for (const Colour colour : colours->view())
+        names << fromUtf8(colourName(colour));
+    m_announcer->announce(coloursText(names));
     setColours(layout.index, colours->chosen());
 }
 
@@ -448,6 +497,7 @@ void MainWindow::setColours(std::int32_t pageIndex, std::span<const std::optiona
     if (pageIndex < 0 || pageIndex >= static_cast<int>(PageCount))
         return;
     // Going to another page resets every page first, as any page change does.
+    announcePage(pageIndex);
     m_pageControl->setCurrentIndex(pageIndex);
     const PageControls& page = m_pages[static_cast<std::size_t>(pageIndex)];
     for (std::size_t band = 0; band < colours.size() && band < page.bands.size(); ++band) {
@@ -478,14 +528,17 @@ void MainWindow::readDecimalSeparator()
 QString MainWindow::resultsText() const
 {
     const auto active = activePage();
-    if (!active)
-        return {};
+    return active ? resultsText(*active) : QString();
+}
+
+QString MainWindow::resultsText(std::size_t page) const
+{
     QStringList lines;
-    if (const auto& shown = m_shown[*active]) {
+    if (const auto& shown = m_shown[page]) {
         for (const std::string& text : resultTexts(shown->reading, shown->separator))
             lines << fromUtf8(text);
     } else {
-        const PageLayout& layout = *m_pages[*active].layout;
+        const PageLayout& layout = *m_pages[page].layout;
         for (std::size_t result = 0; result < layout.results.size(); ++result)
             lines << idleCaptionOf(layout, result);
     }

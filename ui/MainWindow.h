@@ -113,9 +113,14 @@ private:
     // The index of the page shown; none when the page control has none.
     std::optional<std::size_t> activePage() const;
     void switchPage(int step);
+    // Says the caption of page `index` when the page control is to show it.
+    void announcePage(int index);
     void focusBand(std::size_t band);
     void copyResults();
     void showNotice(const QString& text);
+    // Page `page`'s result texts, one per line: its last reading's, else
+    // the idle captions.
+    QString resultsText(std::size_t page) const;
 
     struct Buttons {
         QToolButton* about = nullptr;

@@ -5,6 +5,7 @@
 #include "ColourSwatches.h"
 #include "Descriptions.h"
 #include "QtText.h"
+#include "ResultAnnouncer.h"
 #include "ValueParser.h"
 #include "ValueTexts.h"
 
@@ -46,6 +47,7 @@ ValueDialog::ValueDialog(
 {
     setObjectName(QStringLiteral("ValueDialog"));
     setWindowTitle(QStringLiteral("Değerden renkler"));
+    m_announcer = new ResultAnnouncer(this);
 
     auto* form = new QFormLayout;
     m_value = new QLineEdit(this);
@@ -61,7 +63,7 @@ ValueDialog::ValueDialog(
 
     for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band) {
         const BandRole role = page.bands[band].role;
-        auto* combo = new QComboBox(this);
+        auto* combo = new BandComboBox(this);
         combo->setObjectName(QStringLiteral("band%1").arg(band + 1));
         combo->addItem(QStringLiteral("Olduğu gibi kalsın"));
         for (const Colour colour : roleColours(role))
@@ -70,7 +72,13 @@ ValueDialog::ValueDialog(
         const QString label = capitalised(bandRoleText(page, band));
         combo->setAccessibleName(label);
         form->addRow(label + QStringLiteral(":"), combo);
-        connect(combo, &QComboBox::currentIndexChanged, this, &ValueDialog::updatePreview);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+            if (combo->isStepping())
+                m_announcer->announce(combo->currentText());
+            updatePreview();
+        });
+        connect(combo, &BandComboBox::focusEntered, this,
+            [this, combo] { m_announcer->announce(combo->currentText()); });
         m_others.push_back(combo);
     }
 
@@ -155,6 +163,9 @@ void ValueDialog::updatePreview()
 
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
+    // What the value gives, said when typing pauses: its colours or what is
+    // wrong with it.
+    m_announcer->announceAfterPause(m_valueColours ? m_swatchRow->accessibleName() : problem);
     m_apply->setEnabled(m_valueColours.has_value());
     if (m_wider) {
         m_widerPage->setText(
@@ -196,9 +207,7 @@ void ValueDialog::showColours(std::span<const Colour> colours)
         names << name;
     }
     m_swatchLayout->addStretch();
-    m_swatchRow->setAccessibleName(names.isEmpty()
-            ? QStringLiteral("Renk yok")
-            : QStringLiteral("Renkler: ") + names.join(QStringLiteral(", ")));
+    m_swatchRow->setAccessibleName(coloursText(names));
     m_swatchRow->setVisible(!colours.empty());
 }
 

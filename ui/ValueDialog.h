@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace telvino {
 
+class ResultAnnouncer;
 class SwatchCache;
 
 // The page's colours for a value as a person types or pastes it. The value
@@ -66,6 +67,7 @@ private:
     QLabel* m_problem = nullptr;
     QPushButton* m_apply = nullptr;
     QPushButton* m_widerPage = nullptr;
+    ResultAnnouncer* m_announcer = nullptr;
     std::optional<Decimal> m_typed; // the value as read, whether the page shows it or not
     std::optional<BandColours> m_valueColours;
     std::optional<std::int32_t> m_wider;

@@ -199,6 +199,28 @@ private:
         return end >= 0 && focusAndHear(calculateButton(*window)) >= 0 ? end : -1;
     }
 
+    // The window's frame as the listener reads it, children and theirs.
+    QJsonObject frameTree()
+    {
+        const QJsonObject tree
+            = listener.ask("tree " + QCoreApplication::applicationName(), "tree");
+        const QJsonArray windows = tree.value("windows").toArray();
+        if (windows.size() != 1)
+            return {};
+        return windows.first().toObject();
+    }
+
+    // What the notification says now, as a screen reader would read it
+    // from the tree; a null string when there is none.
+    QString notificationName()
+    {
+        for (const QJsonValue child : frameTree().value("children").toArray())
+            for (const QJsonValue held : child.toObject().value("children").toArray())
+                if (held.toObject().value("role").toString() == "notification")
+                    return held.toObject().value("name").toString(QStringLiteral(""));
+        return {};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -231,27 +253,31 @@ private slots:
         listener.stop();
     }
 
+    // The frame holds a status bar, the announcer, which holds the
+    // notification; each is its parent's child seen from both ends.
     void window_is_a_frame_holding_the_notification()
     {
-        const QJsonObject tree
-            = listener.ask("tree " + QCoreApplication::applicationName(), "tree");
-        const QJsonArray windows = tree.value("windows").toArray();
-        QCOMPARE(windows.size(), 1);
-        const QJsonObject frame = windows.first().toObject();
+        const QJsonObject frame = frameTree();
         QCOMPARE(frame.value("name").toString(), QStringLiteral("Telvino"));
         QCOMPARE(frame.value("role").toString(), QStringLiteral("frame"));
 
-        // The notification is a child of the frame seen from both ends.
         const QJsonArray children = frame.value("children").toArray();
-        QList<int> notifications;
+        QList<QJsonObject> bars;
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QJsonObject child = children[i].toObject();
             QCOMPARE(child.value("index").toInt(), static_cast<int>(i));
             QCOMPARE(child.value("parent_role").toString(), QStringLiteral("frame"));
-            if (child.value("role").toString() == "notification")
-                notifications << static_cast<int>(i);
+            QVERIFY(child.value("role").toString() != "notification");
+            if (child.value("role").toString() == "status bar")
+                bars << child;
         }
-        QCOMPARE(notifications.size(), 1);
+        QCOMPARE(bars.size(), 1);
+        const QJsonArray held = bars.first().value("children").toArray();
+        QCOMPARE(held.size(), 1);
+        const QJsonObject notification = held.first().toObject();
+        QCOMPARE(notification.value("role").toString(), QStringLiteral("notification"));
+        QCOMPARE(notification.value("index").toInt(), 0);
+        QCOMPARE(notification.value("parent_role").toString(), QStringLiteral("status bar"));
     }
 
     // The rows run in order on one window: later rows announce new texts
@@ -291,6 +317,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), &hesapla);
 
         selectAll(*window, page, colours);
+        // New colours put the last row's results out of date, which is
+        // announced too; that has been heard before the press.
+        QVERIFY(settle() >= 0);
         const qsizetype from = listener.count();
         QVERIFY(pressCalculate());
         QCOMPARE(QApplication::focusWidget(), &hesapla);
@@ -333,6 +362,8 @@ private slots:
         window->page(static_cast<std::size_t>(page))
             .bands[static_cast<std::size_t>(blank)]
             ->setCurrentIndex(0);
+        // The change itself announces the results out of date.
+        QVERIFY(settle() >= 0);
         const qsizetype from = listener.count();
         QVERIFY(pressCalculate());
         const qsizetype end = settle();
@@ -341,6 +372,34 @@ private slots:
         QCOMPARE(shownResults(*window, page), results);
         for (const QJsonObject& event : listener.between(from, end, isAboutNotification))
             QFAIL(QJsonDocument(event).toJson(QJsonDocument::Compact).constData());
+    }
+
+    // Results that a reset takes off the page are not what the
+    // notification says any more; a page switched to by key is.
+    void announcement_follows_what_the_window_shows()
+    {
+        selectAll(*window, 0, {"Sarı", "Mor", "Kırmızı", "Altın"});
+        QVERIFY(pressCalculate());
+        QVERIFY(settle() >= 0);
+        QCOMPARE(notificationName(), QStringLiteral("Değer (Ohm) : 4.7K\nTölerans (%) : 5"));
+
+        // A page change by other means than the keys resets every page.
+        pageControl(*window).setCurrentIndex(1);
+        QVERIFY(settle() >= 0);
+        QCOMPARE(notificationName(), QStringLiteral(""));
+
+        selectAll(*window, 1, {"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"});
+        QVERIFY(pressCalculate());
+        QVERIFY(settle() >= 0);
+        const qsizetype from = listener.count();
+        QTest::keyClick(&calculateButton(*window), Qt::Key_PageDown, Qt::ControlModifier);
+        QTRY_COMPARE(pageControl(*window).currentIndex(), 2);
+        const qsizetype end = settle();
+        QVERIFY(end >= 0);
+        QCOMPARE(notificationName(), QStringLiteral("Kondansatör(4)"));
+        const QList<QJsonObject> shown = listener.between(from, end, isNotificationShown);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().value("name").toString(), QStringLiteral("Kondansatör(4)"));
     }
 };
 

@@ -381,7 +381,7 @@ private slots:
 
     // Qt takes a QWidget subclass it does not know for a client area, which
     // AT-SPI calls a filler; the main window must be a window, and its tree
-    // must lead to the results' notification and back.
+    // must lead to the announcer's status bar, to its notification, and back.
     void window_is_a_window_to_screen_readers()
     {
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(window.get());
@@ -390,15 +390,50 @@ private slots:
         QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Telvino"));
         QVERIFY(access->parent());
         QCOMPARE(access->parent()->role(), QAccessible::Application);
-        int notifications = 0;
+        QList<QAccessibleInterface*> bars;
         for (int i = 0; i < access->childCount(); ++i) {
             QAccessibleInterface* child = access->child(i);
             QVERIFY(child);
             QCOMPARE(child->parent(), access);
             QCOMPARE(access->indexOfChild(child), i);
-            notifications += child->role() == QAccessible::Notification ? 1 : 0;
+            QVERIFY(child->role() != QAccessible::Notification);
+            if (child->role() == QAccessible::StatusBar)
+                bars << child;
         }
-        QCOMPARE(notifications, 1);
+        QCOMPARE(bars.size(), 1);
+        QAccessibleInterface* bar = bars.first();
+        QCOMPARE(bar->childCount(), 1);
+        QAccessibleInterface* notification = bar->child(0);
+        QVERIFY(notification);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->parent(), bar);
+        QCOMPARE(bar->indexOfChild(notification), 0);
+        QCOMPARE(notification->childCount(), 0);
+    }
+
+    // Between the window and a band only fillers, which a screen reader
+    // passes over: no layered pane, panel or page of Qt's own making.
+    void containers_of_a_band_carry_no_role_read_out()
+    {
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
+        for (std::size_t p = 0; p < telvino::PageCount; ++p)
+            for (QComboBox* combo : window->page(p).bands) {
+                QAccessibleInterface* access = QAccessible::queryAccessibleInterface(combo);
+                QVERIFY(access);
+                QCOMPARE(access->role(), QAccessible::ComboBox);
+                int depth = 0;
+                for (QAccessibleInterface* up = access->parent(); up != frame; up = up->parent()) {
+                    QVERIFY2(up, qPrintable(combo->objectName() + " does not lead to the frame"));
+                    QVERIFY2(up->role() == QAccessible::Client,
+                        qPrintable(combo->objectName() + " is in a container of role "
+                            + QString::number(up->role())));
+                    QVERIFY(up->indexOfChild(access) >= 0);
+                    access = up;
+                    ++depth;
+                }
+                // The page, the page stack and the page control.
+                QCOMPARE(depth, 3);
+            }
     }
 
     void nothing_overlaps_and_no_text_is_clipped()

@@ -14,7 +14,8 @@ Lines out:
   {"type": ..., "detail1": n, "role": ..., "name": ...}   for each event,
       with the role and name read from the source when the event arrives
   {"reply": "tree", "app": NAME, "found": bool, "windows": [...]}
-      for the command "tree NAME" read on standard input
+      for the command "tree NAME" read on standard input: each window with
+      its children and theirs, as role, name, index and parent's role
 
 It ends at the end of its input, or after the deadline (status 3).
 """
@@ -61,8 +62,17 @@ def on_event(event):
     say(report)
 
 
+def child_of(parent, index):
+    child = parent.get_child_at_index(index)
+    about = describe(child)
+    about["index"] = child.get_index_in_parent()
+    up = child.get_parent()
+    about["parent_role"] = up.get_role_name() if up else None
+    return child, about
+
+
 def tree(app_name):
-    """The named application's windows, each with its direct children."""
+    """The named application's windows, each with its children and theirs."""
     reply = {"reply": "tree", "app": app_name, "found": False, "windows": []}
     desktop = Atspi.get_desktop(0)
     for a in range(desktop.get_child_count()):
@@ -75,11 +85,8 @@ def tree(app_name):
             entry = describe(window)
             entry["children"] = []
             for c in range(window.get_child_count()):
-                child = window.get_child_at_index(c)
-                about = describe(child)
-                about["index"] = child.get_index_in_parent()
-                parent = child.get_parent()
-                about["parent_role"] = parent.get_role_name() if parent else None
+                child, about = child_of(window, c)
+                about["children"] = [child_of(child, g)[1] for g in range(child.get_child_count())]
                 entry["children"].append(about)
             reply["windows"].append(entry)
     return reply

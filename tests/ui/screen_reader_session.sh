@@ -9,10 +9,11 @@
 #
 #   screen_reader_session.sh PROGRAM [ARGUMENTS...]
 #
-# Exits with the program's status; 124 when the session outlived its time.
+# Exits with the program's status; 124 when the session outlived its time,
+# 45 s or SCREEN_READER_SESSION_SECONDS.
 set -uo pipefail
 
-readonly session_seconds=45
+readonly session_seconds=${SCREEN_READER_SESSION_SECONDS:-45}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-atspi.XXXXXX")
 xvfb_pid=

@@ -1,0 +1,361 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What Orca says while a person uses the window from the keyboard.
+
+Runs in a desktop session of its own (screen_reader_session.sh): starts a
+window manager and Debian's Orca with its debug log, then the program, and
+presses keys on the X server as a person would. Orca writes every utterance
+to its log as a line SPEECH OUTPUT: '...', whether or not a speech server
+speaks it; the test waits for each step's utterances and compares them with
+what the step must say, exactly. Key echo (Orca saying "tab" or "k" as a key
+is pressed) is kept apart and not compared.
+
+  orca_speech_test.py --app PROGRAM [--table FILE] [--keep]
+
+--table writes what Orca said at each step as a Markdown table. The run
+fails when Orca does not start or does not say "Screen reader on.", when the
+window is not announced, and when any step hears anything else than it
+must; after three failed steps it stops.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+START_SECONDS = 30     # Orca's start, and the window's, each
+STEP_SECONDS = 6       # for the utterances a step must bring
+QUIET_SECONDS = 0.5    # no utterance for this long ends a step
+SILENT_STEP_SECONDS = 1.5  # what a step that must say nothing waits
+MAX_FAILURES = 3
+
+# What the tolerance band's meaning and the out-of-date mark say; one home
+# in this table for the texts several steps hear.
+OUT_OF_DATE = ("Güncel değil: renkler hesaptan sonra değişti. "
+               "Yeni sonuç için Hesapla'ya basın.")
+RESULTS_10 = "Değer (Ohm) : 10 Tölerans (%) : 1."
+NOTHING_TO_COPY = "Kopyalanmadı: sonuçlar güncel değil. Önce Hesapla'ya basın."
+FIVE_DIGITS = ("Direnç(4) en çok iki anlamlı basamak gösterir; en yakın: 1.2K ve 1.3K. "
+               "Direnç(5) bu değeri gösterir.")
+DIALOG_OPENS = ["Değerden renkler dialog.", "Değer (Ohm): text.", "4k7, 4,7 kΩ, 470, 1M2."]
+
+
+def key(*keys):
+    return [("key", k) for k in keys]
+
+
+def typed(text):
+    return [("type", text)]
+
+
+# The path a person takes, one row per step: what the step is, the keys,
+# and what Orca must say, in order. The window starts on Direnç(4) with the
+# focus on the tab bar.
+STEPS = [
+    # A band: no container before it, and every way of moving the closed
+    # list says the colour and what it stands for in that band.
+    ("Alt+1 to the first band", key("alt+1"), ["1. Renk : combo box.", "1. basamak."]),
+    ("Down on the closed drop-down", key("Down"), ["Siyah: 0."]),
+    ("Down again", key("Down"), ["Kahverengi: 1."]),
+    ("End", key("End"), ["Beyaz: 9."]),
+    ("Home, back to the blank entry", key("Home"), ["seçilmedi."]),
+    ("a typed letter, k", key("k"), ["Kahverengi: 1."]),
+    ("Tab to the second band", key("Tab"), ["2. Renk : combo box.", "2. basamak."]),
+    ("Down", key("Down"), ["Siyah: 0."]),
+    ("Tab to the third band", key("Tab"), ["3. Renk : combo box.", "çarpan."]),
+    ("Down", key("Down"), ["Siyah: ×1."]),
+    ("Enter (Hesapla) with band 4 blank", key("Return"), ["4. Renk : combo box.", "tolerans."]),
+    ("Down", key("Down"), ["Kahverengi: ±1 %"]),
+    ("Tab", key("Tab"), ["Çıkış push button."]),
+    ("Tab", key("Tab"), ["Hesapla push button."]),
+    ("Hesapla (Space)", key("space"), [RESULTS_10]),
+    # The results go out of date: said once, with the change that did it.
+    ("Alt+4: a band with a colour", key("alt+4"),
+        ["4. Renk : combo box.", "tolerans.", "Kahverengi: ±1 %"]),
+    ("Down: a band changes after Hesapla", key("Down"), ["Kırmızı: ±2 % " + OUT_OF_DATE]),
+    ("Up: it changes again", key("Up"), ["Kahverengi: ±1 %"]),
+    ("Ctrl+C with the results out of date", key("ctrl+c"), [NOTHING_TO_COPY]),
+    ("Enter (Hesapla)", key("Return"), [RESULTS_10]),
+    # Pages: the caption first, then where the focus lands.
+    ("Ctrl+PgDn to the next page", key("ctrl+Next"),
+        ["Direnç(5)", "1. Renk : combo box.", "1. basamak."]),
+    ("Ctrl+PgUp back", key("ctrl+Prior"), ["Direnç(4)", "4. Renk : combo box.", "tolerans."]),
+    ("Alt+1", key("alt+1"), ["1. Renk : combo box.", "1. basamak."]),
+    ("Shift+Tab to the tab bar", key("shift+Tab"), ["Direnç(4) page tab list."]),
+    ("Ctrl+Tab on the tab bar", key("ctrl+Tab"), ["Direnç(5) page tab."]),
+    ("Tab into the page", key("Tab"), ["1. Renk : combo box.", "1. basamak."]),
+    ("Alt+5", key("alt+5"), ["5. Renk : combo box.", "tolerans."]),
+    ("Tab to Çıkış", key("Tab"), ["Çıkış push button."]),
+    ("Ctrl+PgDn on Çıkış", key("ctrl+Next"), ["Kondansatör(4)"]),
+    ("Ctrl+Shift+Tab on Çıkış", key("ctrl+shift+Tab"), ["Direnç(5)"]),
+    ("Ctrl+PgUp on Çıkış", key("ctrl+Prior"), ["Direnç(4)"]),
+    # The value dialog: what a pause in typing gives, and its buttons.
+    ("Ctrl+F", key("ctrl+f"), DIALOG_OPENS),
+    ("typing 1k23, then a pause", typed("1k23"), [FIVE_DIGITS]),
+    ("Tab", key("Tab"), ["Tolerans: combo box.", "Olduğu gibi kalsın."]),
+    ("Tab to the other page's offer", key("Tab"), ["Direnç(5) sayfasına geç push button."]),
+    ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
+    ("Ctrl+F", key("ctrl+f"), DIALOG_OPENS),
+    ("typing 4k7, then a pause", typed("4k7"), ["Renkler: Sarı, Mor, Kırmızı."]),
+    ("Tab", key("Tab"), ["Tolerans: combo box.", "Olduğu gibi kalsın."]),
+    ("Down on the tolerance", key("Down"),
+        ["Kahverengi: ±1 %", "Renkler: Sarı, Mor, Kırmızı, Kahverengi."]),
+    ("Tab to Uygula", key("Tab"), ["Uygula push button."]),
+    ("Enter", key("Return"), ["Telvino frame.", "Çıkış push button."]),
+]
+
+SPEECH = re.compile(
+    r"^(?P<time>\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(?P<text>.*)'"
+    r"(?P<echo> ?)(?: voice=\S+)?\{.*\}$", re.DOTALL)
+RECORD = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+# Orca indents the further lines of a timestamped record by 18 spaces.
+CONTINUATION = " " * 18
+
+
+class OrcaLog:
+    """Orca's debug log, read as Orca writes it: the utterances so far."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = ""
+        self.pending = None  # a SPEECH OUTPUT record still being written
+        self.said = []       # (text, is_echo) in order
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self.offset)
+                data = log.read()
+                self.offset = log.tell()
+        except FileNotFoundError:
+            return
+        lines = (self.partial + data).split("\n")
+        self.partial = lines.pop()
+        for line in lines:
+            if self.pending is not None:
+                if line.startswith(CONTINUATION) and not RECORD.match(line):
+                    self.pending += "\n" + line[len(CONTINUATION):]
+                    self._finish_if_whole()
+                    continue
+                self._finish(force=True)
+            if " - SPEECH OUTPUT: '" in line and RECORD.match(line):
+                self.pending = line
+                self._finish_if_whole()
+
+    def _finish_if_whole(self):
+        if SPEECH.match(self.pending):
+            self._finish()
+
+    def _finish(self, force=False):
+        match = SPEECH.match(self.pending)
+        if match:
+            text = " ".join(match.group("text").split())
+            self.said.append((text, bool(match.group("echo"))))
+        elif force:
+            self.said.append(("<unreadable: %s>" % self.pending, False))
+        self.pending = None
+
+    def speech(self, start=0):
+        """What Orca said from utterance `start` on, key echo left out."""
+        self.read()
+        return [text for text, echo in self.said[start:] if not echo]
+
+    def echo(self, start=0):
+        self.read()
+        return [text for text, echo in self.said[start:] if echo]
+
+    def count(self):
+        self.read()
+        return len(self.said)
+
+
+class Session:
+    """The window manager, Orca and the program, each started once and
+    stopped at the end, whatever happens."""
+
+    def __init__(self, work, app):
+        self.work = work
+        self.app = app
+        self.processes = []
+        self.log = OrcaLog(os.path.join(work, "orca-debug.log"))
+        # Everything Orca and GTK keep for a user stays in the run's folder.
+        self.env = dict(os.environ,
+                        HOME=work,
+                        XDG_CONFIG_HOME=os.path.join(work, "config"),
+                        XDG_CACHE_HOME=os.path.join(work, "cache"),
+                        XDG_DATA_HOME=os.path.join(work, "data"))
+
+    def start(self, name, argv, env=None):
+        out = open(os.path.join(self.work, name + ".out"), "w")
+        process = subprocess.Popen(argv, stdout=out, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, env=env or self.env)
+        self.processes.append((name, process))
+        return process
+
+    def output(self, name):
+        try:
+            with open(os.path.join(self.work, name + ".out"), errors="replace") as out:
+                return out.read().strip()
+        except OSError:
+            return ""
+
+    def stop(self):
+        for name, process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def wait_for(condition, seconds, still_running=lambda: True):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        if not still_running():
+            return condition()
+        time.sleep(0.05)
+    return condition()
+
+
+def press(actions):
+    for action, value in actions:
+        if action == "key":
+            subprocess.run(["xdotool", "key", "--clearmodifiers", value], check=True)
+        else:
+            subprocess.run(["xdotool", "type", "--delay", "120", value], check=True)
+
+
+def hear(log, start, expected):
+    """Waits until the step has said what it must (or for its time), then
+    until Orca is quiet; returns what it said."""
+    if expected:
+        wait_for(lambda: len(log.speech(start)) >= len(expected)
+                 and log.speech(start)[len(expected) - 1] == expected[-1], STEP_SECONDS)
+    else:
+        time.sleep(SILENT_STEP_SECONDS)
+    seen = log.count()
+    quiet_since = time.monotonic()
+    while time.monotonic() - quiet_since < QUIET_SECONDS:
+        time.sleep(0.05)
+        now = log.count()
+        if now != seen:
+            seen, quiet_since = now, time.monotonic()
+    return log.speech(start)
+
+
+def markdown(rows):
+    lines = ["| step | keys | what Orca says |", "|---|---|---|"]
+    for name, actions, heard, _ok in rows:
+        keys = " ".join(value for _action, value in actions)
+        said = " / ".join("“%s”" % text for text in heard) or "nothing"
+        lines.append("| %s | %s | %s |" % (name, keys, said))
+    return "\n".join(lines) + "\n"
+
+
+def run(args, work):
+    session = Session(work, args.app)
+    try:
+        return run_in(session, args)
+    finally:
+        session.stop()
+
+
+def run_in(session, args):
+    log = session.log
+    prefs = os.path.join(session.work, "orca")
+    os.makedirs(prefs)
+    shutil.copy(os.path.join(HERE, "orca-customizations.py"),
+                os.path.join(prefs, "orca-customizations.py"))
+
+    # Orca follows which window is active, which takes a window manager.
+    session.start("openbox", ["openbox"])
+    orca = session.start("orca", ["orca", "--debug-file", log.path, "--user-prefs", prefs])
+    if not wait_for(lambda: "Screen reader on." in log.speech(), START_SECONDS, lambda: orca.poll() is None):
+        print("Orca did not start: it never said \"Screen reader on.\"", file=sys.stderr)
+        print(session.output("orca"), file=sys.stderr)
+        return 1
+    started = log.count()
+
+    # The program finds the screen reader on the bus by itself: Qt's bridge
+    # is switched on by Orca, not by the session.
+    env = dict(session.env)
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    app = session.start("telvino", [args.app], env)
+    window = ["Telvino frame.", "Direnç(4) page tab list."]
+    if not wait_for(lambda: log.speech(started)[:2] == window, START_SECONDS, lambda: app.poll() is None):
+        print("Orca did not announce the window; it said: %s" % log.speech(started), file=sys.stderr)
+        print(session.output("telvino"), file=sys.stderr)
+        return 1
+    hear(log, started, window)
+
+    rows = []
+    failures = 0
+    for number, (name, actions, expected) in enumerate(STEPS, 1):
+        if app.poll() is not None:
+            print("the program ended at step %d (%s)" % (number, name), file=sys.stderr)
+            failures += 1
+            break
+        start = log.count()
+        press(actions)
+        heard = hear(log, start, expected)
+        ok = heard == expected
+        rows.append((name, actions, heard, ok))
+        print("%s %2d %-40s %s" % ("ok  " if ok else "FAIL", number, name, heard), flush=True)
+        if not ok:
+            failures += 1
+            print("     must say: %s" % expected, flush=True)
+            if failures >= MAX_FAILURES:
+                print("stopping after %d failed steps" % failures, flush=True)
+                break
+
+    if args.table:
+        with open(args.table, "w", encoding="utf-8") as table:
+            table.write(markdown(rows))
+    if failures:
+        print("%d of %d steps failed; Orca's log: %s" % (failures, len(rows), log.path))
+        return 1
+    print("all %d steps heard as they must be" % len(rows))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--table")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the run's folder (Orca's log) even when the run passes")
+    args = parser.parse_args()
+    sys.stdout.reconfigure(encoding="utf-8")
+    sys.stderr.reconfigure(encoding="utf-8")
+    for tool in ["orca", "openbox", "xdotool"]:
+        if not shutil.which(tool):
+            print("missing: %s (run scripts/install-deps.sh)" % tool, file=sys.stderr)
+            return 1
+
+    work = tempfile.mkdtemp(prefix="telvino-orca.")
+    status = 1
+    try:
+        status = run(args, work)
+    finally:
+        if status == 0 and not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            # A failed run keeps what Orca logged, for reading.
+            print("kept: %s" % work)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
