@@ -315,6 +315,8 @@ std::string encodeText(const EncodeFailure& f, const PageLayout& page, std::stri
         break;
     case EncodeError::NotInTable: return notInTable(f, separator);
     case EncodeError::TooManyValues:
+        if (valueBandCount(page) == page.bands.size())
+            return formatted("%s takes nothing after the value.", {caption});
         return formatted("%1$s takes at most %2$s values after the value (%3$s).",
             {caption, number(page.bands.size() - valueBandCount(page)),
                 roleList(page, valueBandCount(page))});

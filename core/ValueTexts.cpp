@@ -484,6 +484,10 @@ std::string encodeMessage(
     }
     case EncodeError::TooManyValues: {
         const std::size_t first = valueBandCount(page);
+        if (first == page.bands.size()) {
+            text += " değerden sonra bant almaz.";
+            break;
+        }
         text
             += " değerden sonra en çok " + std::to_string(page.bands.size() - first) + " bant alır";
         for (std::size_t i = first; i < page.bands.size(); ++i) {
