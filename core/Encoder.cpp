@@ -153,6 +153,15 @@ Expected<BandColours, EncodeFailure> encodeValue(const PageLayout& page, Decimal
     return encodeOnPage(page, value, true);
 }
 
+std::vector<std::int32_t> pagesShowing(Decimal value, ComponentKind kind)
+{
+    std::vector<std::int32_t> pages;
+    for (const PageLayout& page : PageLayouts)
+        if (page.kind == kind && encodeOnPage(page, value, false))
+            pages.push_back(page.index);
+    return pages;
+}
+
 Expected<Colour, EncodeFailure> encodeBand(BandRole role, Decimal value)
 {
     for (const auto& entry : exactTable(role))

@@ -601,6 +601,7 @@ Expected<std::vector<Reading>, CodeFailure> readCode(
         return failure(CodeError::Empty);
     std::vector<Reading> readings;
     if (const auto code = normalised(text)) {
+        readings.reserve(4); // a text is read three ways at most but for rare ones
         Found found(readings);
         const std::string_view s = code->view();
         const bool oneWord = !code->space;

@@ -4,6 +4,7 @@
 // with, the codes of a value, and the round trip value → code → value for
 // every value each scheme can show.
 #include "PrintedCodes.h"
+#include "Encoder.h"
 #include "ValueTexts.h"
 
 #include "DecimalTestHelpers.h"
@@ -853,6 +854,22 @@ TEST(CodeRoundTrip, schemes_of_the_other_kind_show_nothing)
     EXPECT_FALSE(encodeCode(CodeScheme::Cap3, dec("4700"), R));
     EXPECT_FALSE(encodeCode(CodeScheme::Dielectric, dec("4700"), C));
     EXPECT_FALSE(encodeCode(CodeScheme::Rkm, dec("4.7"), ComponentKind::Inductor));
+}
+
+TEST(PagesShowing, a_reading_can_be_set_up_on_the_pages_of_its_kind_that_show_it)
+{
+    EXPECT_EQ(pagesShowing(readingBy("472", CodeScheme::Smd3, R)->value, R),
+        (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(pagesShowing(readingBy("4701", CodeScheme::Smd4, R)->value, R),
+        (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(pagesShowing(readingBy("66B", CodeScheme::Eia96, R)->value, R),
+        (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(pagesShowing(readingBy("104K", CodeScheme::Cap3, C)->value, C),
+        (std::vector<std::int32_t>{2, 3, 4}));
+    EXPECT_EQ(pagesShowing(dec("0.01"), R), (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(pagesShowing(dec("0.001"), R), (std::vector<std::int32_t>{}));
+    EXPECT_EQ(pagesShowing(dec("1e9"), C), (std::vector<std::int32_t>{}));
+    EXPECT_EQ(pagesShowing(dec("4.7"), ComponentKind::Inductor), (std::vector<std::int32_t>{}));
 }
 
 TEST(CodeTolerance, every_form_gives_its_range)
