@@ -69,9 +69,9 @@ struct CodeText {
 
 std::optional<CodeText> normalised(std::string_view text)
 {
+    text = trimSpaces(text);
     if (text.size() > MaxCodeBytes)
         return std::nullopt;
-    text = trimSpaces(text);
     CodeText code;
     while (!text.empty()) {
         if (spaceLengthAt(text) > 0) {

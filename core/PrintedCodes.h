@@ -59,8 +59,8 @@ struct CodeFailure {
     std::string text;
 };
 
-// The longest text a scheme reads, spaces included; longer texts are no
-// code, and are refused before anything looks at them.
+// The longest text a scheme reads, without the spaces around it; longer
+// texts are no code, and are refused before anything looks at them.
 inline constexpr std::size_t MaxCodeBytes = 24;
 
 // Every reading of the printed code `text`, resistor schemes first (smd3,

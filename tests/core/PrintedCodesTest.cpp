@@ -591,6 +591,14 @@ const ReadingsCase readingsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, CodeReadingsTest, testing::ValuesIn(readingsCases), RowName());
 
+TEST(CodeReadings, spaces_around_a_code_do_not_count_towards_its_length)
+{
+    const std::string padded
+        = std::string(MaxCodeBytes, ' ') + "472" + std::string(MaxCodeBytes, '\t');
+    ASSERT_TRUE(readCode(padded));
+    EXPECT_EQ(readCode(padded)->size(), 2u);
+}
+
 TEST(CodeReadingLine, writes_numbers_with_the_separator)
 {
     const auto reading = readingBy("47R", CodeScheme::Eia96, R);
