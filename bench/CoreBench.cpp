@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cost of one "Hesapla", of the number formatting behind every result, and
-// of turning a typed value into colours.
+// Cost of one "Hesapla", of the number formatting behind every result, of
+// turning a typed value into colours, and of reading a printed code every
+// way it can be read.
 //   build-dir/bench/core_bench --benchmark_repetitions=5
 #include "CalcState.h"
 #include "ColourTables.h"
@@ -8,8 +9,10 @@
 #include "Encoder.h"
 #include "FormatNumber.h"
 #include "PageLayouts.h"
+#include "PrintedCodes.h"
 #include "StandardSeries.h"
 #include "ValueParser.h"
+#include "ValueTexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -269,6 +272,61 @@ void BM_EncodeValue(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_EncodeValue);
+
+// Printed codes as people type them into the window's field, from those
+// one scheme reads to those read three ways (4R7) or split at a voltage
+// (104K 2A, 104J100V).
+constexpr std::string_view PrintedCodeTexts[] = {"472", "4701", "4R7", "47R", "01C", "4K7J",
+    "104K 2A", "2A104K", "104J100V", "4n7", "X7R", "C0G"};
+
+// What the field does on every keystroke: every reading of the text.
+void BM_ReadCode(benchmark::State& bench)
+{
+    std::size_t next = 0;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(readCode(PrintedCodeTexts[next++ % std::size(PrintedCodeTexts)]));
+    bench.SetLabel("typical codes, every reading");
+}
+BENCHMARK(BM_ReadCode);
+
+// Each text alone, so that the dearest shows.
+void BM_ReadCodeEach(benchmark::State& bench)
+{
+    const std::string_view text = PrintedCodeTexts[static_cast<std::size_t>(bench.range(0))];
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(readCode(text));
+    bench.SetLabel(std::string(text) + ": "
+        + std::to_string(readCode(text) ? readCode(text)->size() : 0) + " readings");
+}
+BENCHMARK(BM_ReadCodeEach)->DenseRange(0, std::size(PrintedCodeTexts) - 1);
+
+// The readings and their lines, as the window's list shows them.
+void BM_ReadCodeLines(benchmark::State& bench)
+{
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        const auto readings = readCode(PrintedCodeTexts[next++ % std::size(PrintedCodeTexts)]);
+        if (readings)
+            benchmark::DoNotOptimize(codeReadingLines(*readings, ","));
+    }
+}
+BENCHMARK(BM_ReadCodeLines);
+
+// The codes of a typed value, as "Değerden renkler" lists them.
+void BM_CodesForValue(benchmark::State& bench)
+{
+    std::vector<std::pair<ComponentKind, Decimal>> values;
+    for (const auto& typed : TypedValues) {
+        const PageLayout& page = PageLayouts[static_cast<std::size_t>(typed.page)];
+        values.emplace_back(page.kind, *parseValue(typed.text, page.kind));
+    }
+    std::size_t next = 0;
+    for (auto _ : bench) {
+        const auto& [kind, value] = values[next++ % values.size()];
+        benchmark::DoNotOptimize(codesForValue(value, kind));
+    }
+}
+BENCHMARK(BM_CodesForValue);
 
 } // namespace
 

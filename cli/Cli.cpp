@@ -11,7 +11,9 @@
 #include "ColourTables.h"
 #include "Encoder.h"
 #include "Expected.h"
+#include "PrintedCodes.h"
 #include "Reading.h"
+#include "ValueParser.h"
 #include "ValueTexts.h"
 
 #include <algorithm>
@@ -36,7 +38,7 @@ const PageLayout* pageArgument(const Request& request, Failures& failures)
         return nullptr;
     }
     const Positional& pageArg = request.positionals.front();
-    const PageLayout* page = readPage(pageArg.text);
+    const PageLayout* page = readBandKind(pageArg.text);
     if (!page)
         failures.push_back(
             {.problem = Problem::UnknownPage, .argument = pageArg.argument, .text = pageArg.text});
@@ -54,7 +56,7 @@ Expected<Reading, Failures> readBandArguments(const Request& request)
         return failures;
 
     const auto colours = std::span(request.positionals).subspan(1);
-    if (colours.size() != page->bands.size())
+    if (colours.size() < page->fewestBands() || colours.size() > page->bands.size())
         return Failures{
             {.problem = Problem::WrongColourCount, .page = page, .given = colours.size()}};
 
@@ -148,6 +150,74 @@ std::optional<Failures> encode(const Request& request, std::string& out)
     return std::nullopt;
 }
 
+// --code TEXT [MORE...]: every reading of a printed code; the words after
+// it belong to the text, so that 104K 2A need not be quoted.
+std::optional<Failures> readPrintedCode(
+    const Request& request, std::string_view separator, std::string& out)
+{
+    std::optional<ComponentKind> kind;
+    if (request.partKind) {
+        kind = readPartKind(request.partKind->text);
+        if (!kind || *kind == ComponentKind::Inductor)
+            return Failures{{.problem = Problem::UnknownPartKind,
+                .argument = request.partKind->argument,
+                .text = request.partKind->text}};
+    }
+    std::string text(request.code->text);
+    for (const Positional& more : request.positionals) {
+        text += ' ';
+        text += more.text;
+    }
+    const auto readings = readCode(text, kind);
+    if (!readings)
+        return Failures{{.problem = Problem::CodeRefused,
+            .argument = request.code->argument,
+            .code = readings.error()}};
+    if (request.action == Action::CodeJson) {
+        out += codeJson(text, *readings, separator);
+        out += '\n';
+    } else {
+        appendLines(codeReadingLines(*readings, separator), out);
+    }
+    return std::nullopt;
+}
+
+// --codes PAGE VALUE: the printed codes that mean the value on that kind
+// of part, as "scheme: code" lines.
+std::optional<Failures> printedCodes(const Request& request, std::string& out)
+{
+    Failures failures;
+    const PageLayout* page = pageArgument(request, failures);
+    if (!page)
+        return failures;
+    if (request.positionals.size() != 2)
+        return Failures{{.problem = Problem::CodesArguments,
+            .page = page,
+            .given = request.positionals.size() - 1}};
+    const Positional& value = request.positionals[1];
+    const auto parsed = parseValue(value.text, page->kind);
+    if (!parsed)
+        return Failures{{.problem = Problem::ValueRefused,
+            .argument = value.argument,
+            .text = value.text,
+            .page = page,
+            .value = PageTextFailure{0, parsed.error()}}};
+    const auto codes = codesForValue(*parsed, page->kind);
+    if (codes.empty())
+        return Failures{{.problem = Problem::NoCodes,
+            .argument = value.argument,
+            .text = value.text,
+            .page = page,
+            .amount = *parsed}};
+    for (const PrintedCode& code : codes) {
+        out += schemeKey(code.scheme);
+        out += ": ";
+        out += code.text;
+        out += '\n';
+    }
+    return std::nullopt;
+}
+
 int run(std::span<const std::string_view> args, std::string_view localeSeparator, std::string& out,
     std::string& err)
 {
@@ -164,13 +234,15 @@ int run(std::span<const std::string_view> args, std::string_view localeSeparator
         return fail({*failure});
     if (request.separator)
         separator = *request.separator;
+    if (request.partKind && request.action != Action::Code && request.action != Action::CodeJson)
+        return fail({{.problem = Problem::AsWithoutCode, .argument = request.partKind->argument}});
 
     std::optional<Failures> failures;
     switch (request.action) {
     case Action::Help: out += helpText(); return ExitSuccess;
     case Action::Version: out += versionText(); return ExitSuccess;
     case Action::List: {
-        const PageLayout* page = readPage(request.listPage->text);
+        const PageLayout* page = readBandKind(request.listPage->text);
         if (!page)
             return fail({{.problem = Problem::UnknownPage,
                 .argument = request.listPage->argument,
@@ -183,6 +255,9 @@ int run(std::span<const std::string_view> args, std::string_view localeSeparator
         return ExitSuccess;
     }
     case Action::Encode: failures = encode(request, out); break;
+    case Action::Code:
+    case Action::CodeJson: failures = readPrintedCode(request, separator, out); break;
+    case Action::Codes: failures = printedCodes(request, out); break;
     case Action::Calculate:
     case Action::Json:
     case Action::Details: failures = decode(request, separator, out); break;

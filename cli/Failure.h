@@ -3,6 +3,7 @@
 
 #include "Encoder.h"
 #include "PageLayouts.h"
+#include "PrintedCodes.h"
 
 #include <cstddef>
 #include <optional>
@@ -29,7 +30,12 @@ enum class Problem {
     ColourNotOffered,
     NoValue,         // --encode with a page but no value
     WrongValueCount, // --encode with some but not all of the remaining bands
-    ValueRefused,    // --encode: a value that does not parse or fit the page
+    ValueRefused,    // --encode, --codes: a value that does not parse or fit the page
+    AsWithoutCode,   // --as without --code
+    UnknownPartKind, // --as with neither resistor nor capacitor
+    CodeRefused,     // --code: a text no scheme reads
+    CodesArguments,  // --codes without exactly a page or kind and a value
+    NoCodes,         // --codes: a value no printed code shows
 };
 
 struct Failure {
@@ -41,6 +47,8 @@ struct Failure {
     std::size_t band = 0;  // 0-based
     std::size_t given = 0; // number of colours or values given
     std::optional<PageTextFailure> value{};
+    std::optional<CodeFailure> code{};
+    std::optional<Decimal> amount{}; // the value no code shows
 };
 
 } // namespace telvino::cli

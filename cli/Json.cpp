@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Json.h"
 
+#include "PrintedCodes.h"
 #include "StandardSeries.h"
 #include "ValueTexts.h"
 
@@ -74,6 +75,73 @@ Json seriesNames(SeriesSet set)
     return names;
 }
 
+std::string_view unitName(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "Ohm";
+    case ComponentKind::Capacitor: return "F";
+    case ComponentKind::Inductor: return "H";
+    }
+    return {};
+}
+
+std::string_view kindName(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "resistor";
+    case ComponentKind::Capacitor: return "capacitor";
+    case ComponentKind::Inductor: return "inductor";
+    }
+    return {};
+}
+
+// A change of capacitance: one number when the same both ways, else
+// [minus, plus] as signed percent.
+Json change(const DielectricClass2& range)
+{
+    if (range.symmetric())
+        return number(range.changePlus.toDouble());
+    return Json::array(
+        {number(-range.changeMinus.toDouble()), number(range.changePlus.toDouble())});
+}
+
+Json codeReadingObject(const Reading& reading, std::string_view separator)
+{
+    const ComponentKind kind = reading.kind();
+    Json json;
+    json["scheme"] = schemeKey(*reading.scheme);
+    json["kind"] = kindName(kind);
+    if (reading.namesValue()) {
+        json["value"] = number(siValue(reading.value, kind));
+        json["unit"] = unitName(kind);
+        json["series"] = seriesNames(seriesOf(reading.value));
+    }
+    if (reading.tolerance)
+        json["tolerance"] = number(reading.tolerance->toDouble());
+    if (const auto range = toleranceRange(reading)) {
+        json["minimum"] = number(siValue(range->low, kind));
+        json["maximum"] = number(siValue(range->high, kind));
+    }
+    if (reading.voltage)
+        json["voltage"] = number(reading.voltage->toDouble());
+    if (reading.dielectric) {
+        if (const auto* stable = std::get_if<DielectricClass1>(&*reading.dielectric)) {
+            json["class"] = 1;
+            json["coefficient"] = number(stable->coefficient);
+            json["coefficient_tolerance"] = number(stable->tolerance.toDouble());
+        } else {
+            const auto& range = std::get<DielectricClass2>(*reading.dielectric);
+            json["class"] = 2;
+            json["low_temperature"] = range.lowTemperature;
+            json["high_temperature"] = range.highTemperature;
+            json["change"] = change(range);
+        }
+    }
+    if (reading.note)
+        json["note"] = makerNoteText(reading, separator);
+    return json;
+}
+
 } // namespace
 
 std::string jsonNumber(double value)
@@ -90,11 +158,13 @@ std::string readingJson(const Reading& reading, std::string_view separator)
     const ComponentKind kind = reading.kind();
 
     Json json;
-    json["page"] = reading.page->index;
+    if (reading.page->isWindowPage())
+        json["page"] = reading.page->index;
+    json["kind"] = reading.page->alias;
     json["results"] = Json::array();
     for (const auto& text : resultTexts(reading, separator))
         json["results"].push_back(text);
-    json["unit"] = kind == ComponentKind::Resistor ? "Ohm" : "F";
+    json["unit"] = unitName(kind);
     json["value"] = number(siValue(reading.value, kind));
     if (reading.tolerance) {
         json["tolerance"] = number(reading.tolerance->toDouble());
@@ -107,6 +177,8 @@ std::string readingJson(const Reading& reading, std::string_view separator)
         json["voltage"] = number(reading.voltage->toDouble());
     if (reading.temperatureDigit)
         json["temperature_digit"] = *reading.temperatureDigit;
+    if (reading.temperatureCoefficient)
+        json["temperature_coefficient"] = number(reading.temperatureCoefficient->toDouble());
     json["series"] = seriesNames(seriesOf(reading.value));
 
     json["reversed"] = nullptr;
@@ -122,6 +194,19 @@ std::string readingJson(const Reading& reading, std::string_view separator)
         other["series"] = seriesNames(reversed->series);
         json["reversed"] = std::move(other);
     }
+    std::string out;
+    write(json, out);
+    return out;
+}
+
+std::string codeJson(
+    std::string_view text, std::span<const Reading> readings, std::string_view separator)
+{
+    Json json;
+    json["code"] = text;
+    json["readings"] = Json::array();
+    for (const Reading& reading : readings)
+        json["readings"].push_back(codeReadingObject(reading, separator));
     std::string out;
     write(json, out);
     return out;

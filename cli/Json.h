@@ -9,16 +9,29 @@
 
 namespace telvino::cli {
 
-// One JSON object on one line for what the colours of a page mean, for
-// scripts: "page", "results" (the result texts as printed, numbers written
-// with `separator`), "unit" ("Ohm"
-// or "F"), "value" in ohms or farads; with a tolerance band "tolerance" (%),
+// One JSON object on one line for what the colours of a page or another
+// band kind mean, for scripts: "page" (the window's pages only), "kind"
+// ("r4" ... "c6", "r3", "r6", "l4"), "results" (the result texts as
+// printed, numbers written with `separator`), "unit" ("Ohm", "F" or "H"),
+// "value" in ohms, farads or henries; with a tolerance "tolerance" (%),
 // "minimum" and "maximum"; with a voltage band "voltage" (V); on the
-// six-band page "temperature_digit"; "series", the series that hold the
+// six-band capacitor "temperature_digit", on the six-band resistor
+// "temperature_coefficient" (ppm/K); "series", the series that hold the
 // value, smallest first; "reversed", the reading from the other end on
-// resistor pages when it is valid, else null. "null" for an incomplete
-// reading.
+// resistors when it is valid, else null. "null" for an incomplete reading.
 std::string readingJson(const Reading& reading, std::string_view separator);
+
+// One JSON object on one line for every reading of a printed code:
+// {"code": TEXT, "readings": [...]}, each reading with the keys that apply
+// to it, in this order: "scheme", "kind" ("resistor" or "capacitor"),
+// "value" (ohms or farads), "unit", "series", "tolerance" (symmetric
+// percent only), "minimum" and "maximum" (from any tolerance), "voltage",
+// for dielectric codes "class" and either "low_temperature",
+// "high_temperature" and "change" (a number, or [minus, plus] when the two
+// differ) or "coefficient" and "coefficient_tolerance"; "note" where a
+// maker-dependent letter is involved.
+std::string codeJson(
+    std::string_view text, std::span<const Reading> readings, std::string_view separator);
 
 // A number as the object writes it: the shortest form that reads back as
 // the same double ("6.8e-12", "0.05"); whole numbers without a fraction

@@ -21,6 +21,9 @@ enum OptionId : int {
     Json,
     Details,
     Encode,
+    Code,
+    Codes,
+    As,
 };
 
 struct OptionSpec {
@@ -37,6 +40,9 @@ constexpr OptionSpec Options[] = {
     {"--json", no_argument, Json},
     {"--details", no_argument, Details},
     {"--encode", no_argument, Encode},
+    {"--code", required_argument, Code},
+    {"--codes", no_argument, Codes},
+    {"--as", required_argument, As},
 };
 
 // getopt's table, from the same rows: the names without their dashes.
@@ -68,20 +74,37 @@ Action actionOf(int id)
     case Details: return Action::Details;
     case Encode: return Action::Encode;
     case List: return Action::List;
+    case Code: return Action::Code;
+    case Codes: return Action::Codes;
     default: return Action::Calculate;
     }
 }
 
-// The options that choose what to do exclude each other.
-std::optional<Failure> chooseAction(Request& request, int id, int& chosenBy)
+// The options that chose what to do, in the order given.
+struct Chosen {
+    int first = 0;
+    int second = 0;
+};
+
+// The options that choose what to do exclude each other, but for --json
+// with --code.
+std::optional<Failure> chooseAction(Request& request, int id, Chosen& chosen)
 {
-    if (chosenBy == id)
+    if (chosen.first == id || chosen.second == id)
         return Failure{.problem = Problem::RepeatedOption, .text = flagOf(id)};
-    if (chosenBy != 0)
-        return Failure{
-            .problem = Problem::ConflictingOptions, .text = flagOf(chosenBy), .other = flagOf(id)};
-    chosenBy = id;
-    request.action = actionOf(id);
+    const bool codeJson = chosen.second == 0
+        && ((chosen.first == Json && id == Code) || (chosen.first == Code && id == Json));
+    if (chosen.first != 0 && !codeJson)
+        return Failure{.problem = Problem::ConflictingOptions,
+            .text = flagOf(chosen.first),
+            .other = flagOf(id)};
+    if (chosen.first == 0) {
+        chosen.first = id;
+        request.action = actionOf(id);
+    } else {
+        chosen.second = id;
+        request.action = Action::CodeJson;
+    }
     return std::nullopt;
 }
 
@@ -179,7 +202,7 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
         return failure;
 
     ArgvCopy copy(args);
-    int chosenBy = 0; // the option that set the action
+    Chosen chosen; // the options that set the action
     opterr = 0;
     optind = 0; // start afresh: getopt keeps its place between calls otherwise
     for (;;) {
@@ -195,15 +218,26 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
         case Help: request.action = Action::Help; return std::nullopt;
         case Version: request.action = Action::Version; return std::nullopt;
         case List:
-            if (const auto failure = chooseAction(request, id, chosenBy))
+            if (const auto failure = chooseAction(request, id, chosen))
                 return failure;
             request.listPage = Positional{valueArgument, value};
+            break;
+        case Code:
+            if (const auto failure = chooseAction(request, id, chosen))
+                return failure;
+            request.code = Positional{valueArgument, value};
             break;
         case Json:
         case Details:
         case Encode:
-            if (const auto failure = chooseAction(request, id, chosenBy))
+        case Codes:
+            if (const auto failure = chooseAction(request, id, chosen))
                 return failure;
+            break;
+        case As:
+            if (request.partKind)
+                return Failure{.problem = Problem::RepeatedOption, .text = flagOf(As)};
+            request.partKind = Positional{valueArgument, value};
             break;
         case DecimalSeparator:
             if (request.separator)

@@ -11,7 +11,8 @@
 namespace telvino::cli {
 
 // Calculate, Json and Details read a page's colours; Encode a page's values.
-enum class Action { Calculate, Json, Details, Encode, List, Help, Version };
+// Code and CodeJson read a printed code, Codes gives a value's codes.
+enum class Action { Calculate, Json, Details, Encode, List, Code, CodeJson, Codes, Help, Version };
 
 // An argument that is not an option or an option's value, in command-line
 // order, with its 1-based position.
@@ -25,6 +26,8 @@ struct Request {
     Action action = Action::Calculate;
     std::optional<std::string_view> separator;
     std::optional<Positional> listPage;
+    std::optional<Positional> code;     // --code TEXT
+    std::optional<Positional> partKind; // --as KIND
     std::vector<Positional> positionals;
 };
 
@@ -33,7 +36,8 @@ struct Request {
 // argument; "--" ends the options), everything else in order as positionals.
 // The first problem met wins; --help and --version end the reading. Every
 // argument is first checked to be valid UTF-8 of at most MaxArgumentBytes.
-// At most one of --json, --details, --encode and --list is given.
+// At most one of --json, --details, --encode, --list, --code and --codes is
+// given, except that --json goes with --code.
 std::optional<Failure> parseArguments(std::span<const std::string_view> args, Request& request);
 
 } // namespace telvino::cli

@@ -70,18 +70,16 @@ constexpr std::array<EnglishName, 14> EnglishNames{{
     {"silver", Colour::Silver},
 }};
 
-// r for resistor, c for capacitor, and the number of bands.
-struct PageAlias {
-    std::string_view alias;
-    std::int32_t page;
+struct PartName {
+    std::string_view name; // as folded() writes it
+    ComponentKind kind;
 };
 
-constexpr std::array<PageAlias, PageCount> PageAliases{{
-    {"r4", 0},
-    {"r5", 1},
-    {"c4", 2},
-    {"c5", 3},
-    {"c6", 4},
+constexpr std::array<PartName, 4> PartNames{{
+    {"resistor", ComponentKind::Resistor},
+    {"direnc", ComponentKind::Resistor},
+    {"capacitor", ComponentKind::Capacitor},
+    {"kondansator", ComponentKind::Capacitor},
 }};
 
 template <typename Table>
@@ -151,13 +149,35 @@ const PageLayout* readPage(std::string_view text)
     const auto key = folded(text);
     if (!key || key->empty())
         return nullptr;
-    for (const PageAlias& alias : PageAliases)
-        if (alias.alias == *key)
-            return findPage(alias.page);
+    // The aliases are r for resistor, c for capacitor and the number of bands.
     for (const PageLayout& page : PageLayouts)
-        if (folded(page.tabCaption) == key)
+        if (page.alias == *key || folded(page.tabCaption) == key)
             return &page;
     return nullptr;
+}
+
+const PageLayout* readBandKind(std::string_view text)
+{
+    if (const PageLayout* page = readPage(text))
+        return page;
+    const auto key = folded(text);
+    if (!key)
+        return nullptr;
+    for (const PageLayout& kind : OtherBandKinds)
+        if (kind.alias == *key)
+            return &kind;
+    return nullptr;
+}
+
+std::optional<ComponentKind> readPartKind(std::string_view text)
+{
+    const auto key = folded(text);
+    if (!key)
+        return std::nullopt;
+    for (const PartName& part : PartNames)
+        if (part.name == *key)
+            return part.kind;
+    return std::nullopt;
 }
 
 } // namespace telvino::cli

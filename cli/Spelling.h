@@ -35,4 +35,12 @@ std::optional<Colour> readColour(std::string_view text);
 // such as "+1", "01", " 1" or "1.0" are refused rather than guessed at.
 const PageLayout* readPage(std::string_view text);
 
+// A page as readPage reads it, or one of the kinds beside the pages by its
+// alias in any case: r3, r6, l4 ("R6").
+const PageLayout* readBandKind(std::string_view text);
+
+// The component kind `text` names, for --as: resistor or capacitor, in
+// English or Turkish (direnç, kondansatör), read through folded().
+std::optional<ComponentKind> readPartKind(std::string_view text);
+
 } // namespace telvino::cli

@@ -90,6 +90,13 @@ std::string pageNumber(const PageLayout& page)
     return std::string(1, static_cast<char>('0' + page.index));
 }
 
+// How messages name a page or kind: its number for the window's pages (in
+// the messages' "page 0"), its alias for the others.
+std::string designation(const PageLayout& page)
+{
+    return page.isWindowPage() ? pageNumber(page) : std::string(page.alias);
+}
+
 std::string trimmed(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
@@ -106,22 +113,29 @@ std::string colourRefusal(const Failure& f)
         = [&](std::optional<Colour> colour) { return colour && entryOf(bandRole, *colour); };
     const std::string band = number(f.band + 1);
     const std::string role(roleName(*f.page, f.band));
-    const std::string page = pageNumber(*f.page);
+    const std::string where = designation(*f.page);
     const std::string accepted = joined(roleColours(bandRole));
+    const bool page = f.page->isWindowPage();
 
     // What is still refused may be a colour this band does not have, or
     // what the reader would take once the spaces around it are gone.
     if (const auto colour = readColour(f.text); colour && colourName(*colour) != f.text)
-        return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (%5$s); "
-                                    "accepted colours: %6$s"),
-            {band, role, page, quoted(f.text), colourName(*colour), accepted});
+        return formatted(page ? translated("band %1$s (%2$s) of page %3$s does not offer %4$s "
+                                           "(%5$s); accepted colours: %6$s")
+                              : translated("band %1$s (%2$s) of %3$s does not offer %4$s (%5$s); "
+                                           "accepted colours: %6$s"),
+            {band, role, where, quoted(f.text), colourName(*colour), accepted});
     if (const auto near = readColour(trimmed(f.text)); offered(near))
-        return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s (did you "
-                                    "mean %5$s?); accepted colours: %6$s"),
-            {band, role, page, quoted(f.text), quoted(colourName(*near)), accepted});
-    return formatted(translated("band %1$s (%2$s) of page %3$s does not offer %4$s; accepted "
-                                "colours: %5$s"),
-        {band, role, page, quoted(f.text), accepted});
+        return formatted(page ? translated("band %1$s (%2$s) of page %3$s does not offer %4$s "
+                                           "(did you mean %5$s?); accepted colours: %6$s")
+                              : translated("band %1$s (%2$s) of %3$s does not offer %4$s (did you "
+                                           "mean %5$s?); accepted colours: %6$s"),
+            {band, role, where, quoted(f.text), quoted(colourName(*near)), accepted});
+    return formatted(page ? translated("band %1$s (%2$s) of page %3$s does not offer %4$s; "
+                                       "accepted colours: %5$s")
+                          : translated("band %1$s (%2$s) of %3$s does not offer %4$s; accepted "
+                                       "colours: %5$s"),
+        {band, role, where, quoted(f.text), accepted});
 }
 
 std::string valueText(Decimal value, const PageLayout& page, std::string_view separator)
@@ -132,6 +146,36 @@ std::string valueText(Decimal value, const PageLayout& page, std::string_view se
 std::string decimalText(Decimal value, std::string_view separator)
 {
     return FormatNumber(value.toDouble(), separator);
+}
+
+std::string_view valueUnits(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "Ω or ohm";
+    case ComponentKind::Capacitor: return "F";
+    case ComponentKind::Inductor: return "H";
+    }
+    return {};
+}
+
+std::string_view thisPart(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "this is a resistor page";
+    case ComponentKind::Capacitor: return "this is a capacitor page";
+    case ComponentKind::Inductor: return "this is an inductor";
+    }
+    return {};
+}
+
+std::string_view aPart(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "a resistor";
+    case ComponentKind::Capacitor: return "a capacitor";
+    case ComponentKind::Inductor: return "an inductor";
+    }
+    return {};
 }
 
 std::string parseText(const ParseFailure& f, ComponentKind kind)
@@ -161,17 +205,20 @@ std::string parseText(const ParseFailure& f, ComponentKind kind)
             return formatted("unknown unit: %s; the tolerance is written in percent.", {part});
         case Quantity::Voltage:
             return formatted("unknown unit: %s; the voltage is written in volts (V).", {part});
-        default:
-            return formatted(resistor ? "unknown prefix or unit: %s (prefixes: p, n, u, "
-                                        "µ, m, k, M, G; unit: Ω or ohm)."
-                                      : "unknown prefix or unit: %s (prefixes: p, n, u, "
-                                        "µ, m, k, M, G; unit: F).",
-                {part});
+        case Quantity::TemperatureCoefficient:
+            return formatted(
+                "unknown unit: %s; the temperature coefficient is written in ppm/K.", {part});
+        case Quantity::Value:
+            return formatted("unknown prefix or unit: %1$s (prefixes: p, n, u, µ, m, k, M, G; "
+                             "unit: %2$s).",
+                {part, valueUnits(kind)});
         }
-    case ParseError::OtherKindUnit:
-        return formatted(resistor ? "this is a resistor page; %s is a capacitor unit."
-                                  : "this is a capacitor page; %s is a resistor unit.",
-            {part});
+        break;
+    case ParseError::OtherKindUnit: {
+        const ComponentKind owner = unitKind(f.part).value_or(
+            resistor ? ComponentKind::Capacitor : ComponentKind::Resistor);
+        return formatted("%1$s; %2$s is %3$s unit.", {thisPart(kind), part, aPart(owner)});
+    }
     case ParseError::Negative:
         switch (f.quantity) {
         case Quantity::Value: return "the value cannot be negative.";
@@ -207,8 +254,13 @@ std::string notInTable(const EncodeFailure& f, std::string_view separator)
     switch (f.role) {
     case BandRole::ResistorTolerance:
     case BandRole::CapacitorTolerance:
+    case BandRole::InductorTolerance:
         unit = " %";
         pattern = "the tolerance band has no %1$s; it has: %2$s.";
+        break;
+    case BandRole::TemperatureCoefficient:
+        unit = " ppm/K";
+        pattern = "the temperature coefficient band has no %1$s; it has: %2$s.";
         break;
     case BandRole::WorkingVoltage:
         unit = " V";
@@ -219,6 +271,7 @@ std::string notInTable(const EncodeFailure& f, std::string_view separator)
         break;
     case BandRole::ResistorMultiplier:
     case BandRole::CapacitorMultiplier:
+    case BandRole::InductorMultiplier:
         pattern = "the multiplier band has no %1$s; it has: %2$s.";
         break;
     }
@@ -262,6 +315,8 @@ std::string encodeText(const EncodeFailure& f, const PageLayout& page, std::stri
         break;
     case EncodeError::NotInTable: return notInTable(f, separator);
     case EncodeError::TooManyValues:
+        if (valueBandCount(page) == page.bands.size())
+            return formatted("%s takes nothing after the value.", {caption});
         return formatted("%1$s takes at most %2$s values after the value (%3$s).",
             {caption, number(page.bands.size() - valueBandCount(page)),
                 roleList(page, valueBandCount(page))});
@@ -282,6 +337,30 @@ std::string valueRefusal(const Failure& f, std::string_view separator)
         : encodeText(std::get<EncodeFailure>(failure.reason), *f.page, separator);
     return formatted(
         translated("argument %1$s (%2$s): %3$s"), {number(f.argument), quoted(f.text), reason});
+}
+
+// A text no scheme reads; in Turkish the core's sentence.
+std::string codeRefusal(const CodeFailure& f)
+{
+    if (inTurkish())
+        return codeMessage(f, quoted);
+    if (f.error == CodeError::Empty)
+        return "the code is empty.";
+    if (!f.kind)
+        return formatted("no printed code reads this text: %s", {quoted(f.text)});
+    return formatted(*f.kind == ComponentKind::Resistor ? "no resistor code reads this text: %s"
+                                                        : "no capacitor code reads this text: %s",
+        {quoted(f.text)});
+}
+
+// A value no printed code shows; in Turkish the core's sentence.
+std::string noCodes(const Failure& f, std::string_view separator)
+{
+    if (inTurkish())
+        return codesMessage(*f.amount, f.page->kind, separator);
+    if (f.page->kind == ComponentKind::Inductor)
+        return "inductors have no printed codes here.";
+    return formatted("no printed code shows %s.", {valueText(*f.amount, *f.page, separator)});
 }
 
 } // namespace
@@ -335,22 +414,35 @@ std::string describe(const Failure& f, std::string_view separator)
         break;
     case Problem::UnknownPage:
         line(formatted(translated("unknown page %1$s; the page is one of 0, 1, 2, 3, 4, an alias "
-                                  "r4, r5, c4, c5, c6 or a tab caption such as Direnç(4) (see "
-                                  "%2$s --help)"),
+                                  "r4, r5, c4, c5, c6 or a tab caption such as Direnç(4), or one "
+                                  "of the other kinds r3, r6, l4 (see %2$s --help)"),
             {quoted(f.text), ProgramName}));
         break;
     case Problem::ListWithColours:
         line(formatted(translated("--list takes only a page, not %s"), {quoted(f.text)}));
         break;
     case Problem::WrongColourCount:
-        line(formatted(translated("page %1$s (%2$s) needs %3$s colours, one per band (%4$s); %5$s "
-                                  "given"),
-            {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size()),
-                roleList(*f.page), number(f.given)}));
+        if (f.page->isWindowPage())
+            line(formatted(translated("page %1$s (%2$s) needs %3$s colours, one per band (%4$s); "
+                                      "%5$s given"),
+                {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size()),
+                    roleList(*f.page), number(f.given)}));
+        else if (f.page->optionalBands == 0)
+            line(formatted(translated("%1$s (%2$s) needs %3$s colours, one per band (%4$s); %5$s "
+                                      "given"),
+                {f.page->alias, f.page->tabCaption, number(f.page->bands.size()), roleList(*f.page),
+                    number(f.given)}));
+        else
+            line(formatted(translated("%1$s (%2$s) needs %3$s or %4$s colours, one per band "
+                                      "(%5$s), the last of which may be left off; %6$s given"),
+                {f.page->alias, f.page->tabCaption, number(f.page->fewestBands()),
+                    number(f.page->bands.size()), roleList(*f.page), number(f.given)}));
         break;
     case Problem::BlankColour:
-        line(formatted(translated("band %1$s (%2$s) of page %3$s is blank; choose one of: %4$s"),
-            {number(f.band + 1), roleName(*f.page, f.band), pageNumber(*f.page),
+        line(formatted(f.page->isWindowPage()
+                ? translated("band %1$s (%2$s) of page %3$s is blank; choose one of: %4$s")
+                : translated("band %1$s (%2$s) of %3$s is blank; choose one of: %4$s"),
+            {number(f.band + 1), roleName(*f.page, f.band), designation(*f.page),
                 joined(roleColours(f.page->bands[f.band].role))}));
         break;
     case Problem::ColourNotOffered: line(colourRefusal(f)); break;
@@ -360,13 +452,37 @@ std::string describe(const Failure& f, std::string_view separator)
         break;
     case Problem::WrongValueCount: {
         const std::size_t first = valueBandCount(*f.page);
-        line(formatted(translated("page %1$s (%2$s) takes after the value either nothing or %3$s "
-                                  "values, one per remaining band (%4$s); %5$s given"),
-            {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size() - first),
-                roleList(*f.page, first), number(f.given)}));
+        if (f.page->isWindowPage())
+            line(formatted(translated("page %1$s (%2$s) takes after the value either nothing or "
+                                      "%3$s values, one per remaining band (%4$s); %5$s given"),
+                {pageNumber(*f.page), f.page->tabCaption, number(f.page->bands.size() - first),
+                    roleList(*f.page, first), number(f.given)}));
+        else if (first == f.page->bands.size())
+            line(formatted(translated("%1$s (%2$s) takes nothing after the value; %3$s given"),
+                {f.page->alias, f.page->tabCaption, number(f.given)}));
+        else
+            line(formatted(translated("%1$s (%2$s) takes after the value either nothing or %3$s "
+                                      "values, one per remaining band (%4$s); %5$s given"),
+                {f.page->alias, f.page->tabCaption, number(f.page->bands.size() - first),
+                    roleList(*f.page, first), number(f.given)}));
         break;
     }
     case Problem::ValueRefused: line(valueRefusal(f, separator)); break;
+    case Problem::AsWithoutCode: line(translated("--as goes only with --code")); break;
+    case Problem::UnknownPartKind:
+        line(formatted(translated("unknown kind of part %s for --as; it is resistor or capacitor"),
+            {quoted(f.text)}));
+        break;
+    case Problem::CodeRefused: line(codeRefusal(*f.code)); break;
+    case Problem::CodesArguments:
+        line(formatted(translated("--codes takes a page or kind and one value, such as "
+                                  "--codes r4 4k7; %s given after the page"),
+            {number(f.given)}));
+        break;
+    case Problem::NoCodes:
+        line(formatted(translated("argument %1$s (%2$s): %3$s"),
+            {number(f.argument), quoted(f.text), noCodes(f, separator)}));
+        break;
     }
     return text;
 }
@@ -376,32 +492,50 @@ std::string helpText()
     std::string text = translated(
         "Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...\n"
         "       telvino-cli [--decimal-separator SEP] --encode PAGE VALUE [OTHER...]\n"
+        "       telvino-cli [--decimal-separator SEP] [--json] [--as KIND] --code TEXT\n"
+        "       telvino-cli --codes PAGE VALUE\n"
         "       telvino-cli --list PAGE\n"
         "       telvino-cli --help | --version\n"
         "\n"
-        "Decodes the colour bands of a resistor or capacitor and prints the results,\n"
-        "one per line, as the Telvino window shows them. Give the page and one\n"
-        "colour name per band of that page, in band order. With --encode it goes the\n"
-        "other way: from a value to the colours of the page's bands.\n");
+        "Decodes the colour bands of a resistor, capacitor or inductor and prints the\n"
+        "results, one per line, as the Telvino window shows them. Give the page (or\n"
+        "another kind of part) and one colour name per band, in band order. With\n"
+        "--encode it goes the other way: from a value to the colours of the bands.\n"
+        "With --code it reads a code printed on a part (472, 4K7, 01C, 104K 2A, X7R)\n"
+        "every way it can be read; --codes gives the printed codes of a value.\n");
     text += "\n";
     text += translated("Pages:\n");
     for (const auto& page : PageLayouts)
         text += "  " + pageNumber(page) + "  " + std::string(page.tabCaption) + ": "
             + roleList(page) + "\n";
+    text += translated("Other kinds, by their alias:\n");
+    for (const auto& kind : OtherBandKinds)
+        text += "  " + std::string(kind.alias) + " " + std::string(kind.tabCaption) + ": "
+            + roleList(kind) + "\n";
     text += translated(
         "A page is given by its number, by its alias (r4, r5, c4, c5, c6) or by its\n"
-        "tab caption (Direnç(4) ...).\n"
+        "tab caption (Direnç(4) ...). A three-band resistor is ±20 %; the inductor's\n"
+        "tolerance band may be left off, and it is then ±20 % too.\n"
         "\n"
         "Options:\n"
-        "  --json                   print the results as one JSON object: page, results,\n"
-        "                           unit, value (in ohms or farads), tolerance, minimum,\n"
-        "                           maximum, voltage, temperature_digit, series, reversed\n"
+        "  --json                   print the results as one JSON object: page, kind,\n"
+        "                           results, unit, value (in ohms, farads or henries),\n"
+        "                           tolerance, minimum, maximum, voltage,\n"
+        "                           temperature_digit, temperature_coefficient, series,\n"
+        "                           reversed; with --code: code and its readings\n"
         "  --details                after the results, the tolerance range, the standard\n"
         "                           series (or the nearest standard values) and the\n"
         "                           reversed reading, as the window's tooltip gives them\n"
         "  --encode                 print the colours of VALUE, one per line: the value\n"
         "                           bands, or every band when OTHER gives the value of\n"
-        "                           each of the page's remaining bands\n"
+        "                           each of the remaining bands\n"
+        "  --code TEXT              print every reading of the printed code TEXT, one per\n"
+        "                           line; the words after TEXT belong to it (104K 2A)\n"
+        "  --as KIND                with --code, only the readings as a resistor or as a\n"
+        "                           capacitor\n"
+        "  --codes                  print the printed codes of VALUE on PAGE's kind of\n"
+        "                           part, as \"scheme: code\" lines (smd3, smd4, eia96,\n"
+        "                           rkm for resistors; cap3, rkm for capacitors)\n"
         "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
         "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
         "  -l, --list PAGE          print the colours each band of PAGE accepts\n"
@@ -417,18 +551,30 @@ std::string helpText()
         "  violet or purple, grey or gray, white, gold, silver. The results always\n"
         "  use the Turkish names.\n"
         "\n"
-        "Values for --encode: 4k7, 4.7k, \"4,7 kΩ\", 470R, 100nF, 2u2, 6.8p; a plain\n"
-        "number is ohms on the resistor pages and picofarads on the capacitor pages.\n"
-        "OTHER is a tolerance in percent (5, 0.5), a working voltage in volts (250)\n"
-        "or the temperature-coefficient digit, in band order.\n"
+        "Values for --encode and --codes: 4k7, 4.7k, \"4,7 kΩ\", 470R, 100nF, 2u2, 6.8p,\n"
+        "4.7uH; a plain number is ohms on resistors, picofarads on capacitors and\n"
+        "microhenries on inductors. OTHER is a tolerance in percent (5, 0.5), a working\n"
+        "voltage in volts (250), the temperature-coefficient digit, or on r6 the\n"
+        "temperature coefficient in ppm/K (50), in band order.\n"
+        "\n"
+        "Printed codes for --code: chip resistors 472, 4701, 4R7, 0 (smd3, smd4),\n"
+        "EIA-96 01C (eia96), the letter-and-digit code 4K7, R47, 4n7J, p68 (rkm),\n"
+        "capacitor codes 104, 104K, 104K 2A, 2A104K, 104J100V (cap3), dielectric codes\n"
+        "X7R, C0G (dielectric). The readings are in Turkish, as the window lists them.\n"
         "\n"
         "Examples:\n"
         "  telvino-cli 0 Sarı Mor Kırmızı Altın\n"
         "  telvino-cli r4 sari mor kirmizi gold\n"
+        "  telvino-cli r6 Turuncu Beyaz Siyah Turuncu Kahverengi Kırmızı\n"
+        "  telvino-cli l4 Sarı Mor Altın Gümüş\n"
         "  telvino-cli --details 0 Kahverengi Siyah Kırmızı Kahverengi\n"
         "  telvino-cli --json c4 Kahverengi Siyah Turuncu Kırmızı\n"
         "  telvino-cli --encode 0 4k7 5\n"
         "  telvino-cli --encode 4 6.8p 10 100 5\n"
+        "  telvino-cli --code 47R\n"
+        "  telvino-cli --code 104K 2A\n"
+        "  telvino-cli --json --as capacitor --code 103\n"
+        "  telvino-cli --codes r4 4k7\n"
         "\n"
         "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n");
     return text;
@@ -437,7 +583,10 @@ std::string helpText()
 std::string listText(const PageLayout& page)
 {
     std::string text
-        = formatted(translated("Page %1$s, %2$s:"), {pageNumber(page), page.tabCaption}) + "\n";
+        = (page.isWindowPage()
+                  ? formatted(translated("Page %1$s, %2$s:"), {pageNumber(page), page.tabCaption})
+                  : formatted(translated("Kind %1$s, %2$s:"), {page.alias, page.tabCaption}))
+        + "\n";
     for (std::size_t band = 0; band < page.bands.size(); ++band)
         text += "  "
             + formatted(translated("band %1$s, %2$s: %3$s"),

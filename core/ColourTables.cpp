@@ -21,11 +21,16 @@ constexpr auto ResistorToleranceList = coloursOf(ResistorTolerances);
 constexpr auto CapacitorMultiplierList = coloursOf(CapacitorMultipliers);
 constexpr auto CapacitorToleranceList = coloursOf(CapacitorTolerances);
 constexpr auto WorkingVoltageList = coloursOf(WorkingVoltages);
+constexpr auto TemperatureCoefficientList = coloursOf(TemperatureCoefficients);
+constexpr auto InductorMultiplierList = coloursOf(InductorMultipliers);
+constexpr auto InductorToleranceList = coloursOf(InductorTolerances);
 
 constexpr std::size_t largestList()
 {
     return std::max({DigitList.size(), ResistorMultiplierList.size(), ResistorToleranceList.size(),
-        CapacitorMultiplierList.size(), CapacitorToleranceList.size(), WorkingVoltageList.size()});
+        CapacitorMultiplierList.size(), CapacitorToleranceList.size(), WorkingVoltageList.size(),
+        TemperatureCoefficientList.size(), InductorMultiplierList.size(),
+        InductorToleranceList.size()});
 }
 static_assert(MaxItemCount == largestList() + 1);
 
@@ -51,6 +56,9 @@ std::span<const FactorEntry> factorTable(BandRole role)
     case BandRole::CapacitorMultiplier: return CapacitorMultipliers;
     case BandRole::CapacitorTolerance: return CapacitorTolerances;
     case BandRole::WorkingVoltage: return WorkingVoltages;
+    case BandRole::TemperatureCoefficient: return TemperatureCoefficients;
+    case BandRole::InductorMultiplier: return InductorMultipliers;
+    case BandRole::InductorTolerance: return InductorTolerances;
     case BandRole::Digit: break;
     }
     return {};
@@ -73,6 +81,9 @@ std::span<const Colour> roleColours(BandRole role)
     case BandRole::CapacitorMultiplier: return CapacitorMultiplierList;
     case BandRole::CapacitorTolerance: return CapacitorToleranceList;
     case BandRole::WorkingVoltage: return WorkingVoltageList;
+    case BandRole::TemperatureCoefficient: return TemperatureCoefficientList;
+    case BandRole::InductorMultiplier: return InductorMultiplierList;
+    case BandRole::InductorTolerance: return InductorToleranceList;
     }
     return {};
 }

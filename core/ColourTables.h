@@ -10,7 +10,8 @@
 namespace telvino {
 
 // What a band stands for. Each role has its own table; the temperature
-// coefficient band of the six-band capacitor reuses the digit table.
+// coefficient band of the six-band capacitor reuses the digit table, while
+// the six-band resistor's says ppm/K.
 enum class BandRole {
     Digit,
     ResistorMultiplier,
@@ -18,9 +19,14 @@ enum class BandRole {
     CapacitorMultiplier,
     CapacitorTolerance,
     WorkingVoltage,
+    TemperatureCoefficient,
+    InductorMultiplier,
+    InductorTolerance,
 };
 
-enum class ComponentKind { Resistor, Capacitor };
+// Values are held in ohms, picofarads and microhenries, the units the
+// colour codes count in.
+enum class ComponentKind { Resistor, Capacitor, Inductor };
 
 // The twelve colours of the code, in its order. A colour travels through the
 // program as one of these; its Turkish name is looked up where it is shown
@@ -165,18 +171,49 @@ inline constexpr std::array<FactorEntry, 4> WorkingVoltages{{
     {Colour::Blue, 630.0},
 }};
 
+// ppm/K, the last band of a six-band resistor. Black, green and grey come
+// from the newer colour cards; the others are on every maker's.
+inline constexpr std::array<FactorEntry, 9> TemperatureCoefficients{{
+    {Colour::Black, 250.0},
+    {Colour::Brown, 100.0},
+    {Colour::Red, 50.0},
+    {Colour::Orange, 15.0},
+    {Colour::Yellow, 25.0},
+    {Colour::Green, 20.0},
+    {Colour::Blue, 10.0},
+    {Colour::Violet, 5.0},
+    {Colour::Grey, 1.0},
+}};
+
+// Factors take the significant number to microhenries.
+inline constexpr std::array<FactorEntry, 7> InductorMultipliers{{
+    {Colour::Black, 1.0},
+    {Colour::Brown, 10.0},
+    {Colour::Red, 100.0},
+    {Colour::Orange, 1000.0},
+    {Colour::Yellow, 10000.0},
+    {Colour::Gold, 0.1},
+    {Colour::Silver, 0.01},
+}};
+
+// Percent. A moulded inductor without this band is ±20 %.
+inline constexpr std::array<FactorEntry, 2> InductorTolerances{{
+    {Colour::Gold, 5.0},
+    {Colour::Silver, 10.0},
+}};
+
 // The blank first entry of every drop-down means "no colour chosen". The
 // resistor pages were designed with a single space there and the capacitor
 // pages with an empty string; the two are kept because the window shows
-// them and neither matches a colour name.
+// them and neither matches a colour name. Inductors take the empty one.
 constexpr std::string_view blankEntry(ComponentKind kind)
 {
     return kind == ComponentKind::Resistor ? std::string_view(" ") : std::string_view();
 }
 
 // How many band roles and component kinds there are, for tables indexed by them.
-inline constexpr std::size_t BandRoleCount = 6;
-inline constexpr std::size_t ComponentKindCount = 2;
+inline constexpr std::size_t BandRoleCount = 9;
+inline constexpr std::size_t ComponentKindCount = 3;
 
 constexpr std::size_t indexOf(BandRole role)
 {
@@ -215,8 +252,8 @@ std::optional<std::size_t> entryOf(BandRole role, Colour colour);
 // entry is read back: case-sensitive, nothing trimmed or folded.
 std::optional<Colour> roleColour(BandRole role, std::string_view text);
 
-// The table of a role whose values are factors, percent or volts; empty
-// for the digit role, whose values are whole digits (DigitColours).
+// The table of a role whose values are factors, percent, volts or ppm/K;
+// empty for the digit role, whose values are whole digits (DigitColours).
 std::span<const FactorEntry> factorTable(BandRole role);
 
 // Exact, whole-string, case-sensitive lookups; nothing is trimmed or folded.

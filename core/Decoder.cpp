@@ -13,11 +13,12 @@ void fillRecord(CalcState& state, const Reading& reading, const ScaledValue& sho
 {
     const PageLayout& page = *reading.page;
     for (std::size_t band = 0; band < page.bands.size(); ++band) {
-        if (!reading.colours[band])
+        const auto field = page.bands[band].field;
+        if (!reading.colours[band] || !field)
             continue;
         const Decimal value = reading.bandValues[band];
         const auto digit = static_cast<std::int32_t>(value.digits()); // digits have exponent 0
-        switch (page.bands[band].field) {
+        switch (*field) {
         case Field::Digit1: state.Digit1 = digit; break;
         case Field::Digit2: state.Digit2 = digit; break;
         case Field::Digit3: state.Digit3 = digit; break;

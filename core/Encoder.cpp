@@ -124,8 +124,10 @@ Expected<Decimal, ParseFailure> parseBandText(BandRole role, std::string_view te
 {
     switch (role) {
     case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return parseTolerance(text);
+    case BandRole::CapacitorTolerance:
+    case BandRole::InductorTolerance: return parseTolerance(text);
     case BandRole::WorkingVoltage: return parseVoltage(text);
+    case BandRole::TemperatureCoefficient: return parseTemperatureCoefficient(text);
     case BandRole::Digit: {
         const auto digit = parseTemperatureDigit(text);
         if (!digit)
@@ -133,7 +135,8 @@ Expected<Decimal, ParseFailure> parseBandText(BandRole role, std::string_view te
         return Decimal::of(static_cast<std::uint64_t>(*digit));
     }
     case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: break;
+    case BandRole::CapacitorMultiplier:
+    case BandRole::InductorMultiplier: break;
     }
     return parseTolerance(text); // no page has a multiplier after its value bands
 }
@@ -148,6 +151,15 @@ std::size_t valueBandCount(const PageLayout& page)
 Expected<BandColours, EncodeFailure> encodeValue(const PageLayout& page, Decimal value)
 {
     return encodeOnPage(page, value, true);
+}
+
+std::vector<std::int32_t> pagesShowing(Decimal value, ComponentKind kind)
+{
+    std::vector<std::int32_t> pages;
+    for (const PageLayout& page : PageLayouts)
+        if (page.kind == kind && encodeOnPage(page, value, false))
+            pages.push_back(page.index);
+    return pages;
 }
 
 Expected<Colour, EncodeFailure> encodeBand(BandRole role, Decimal value)

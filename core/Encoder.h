@@ -79,6 +79,11 @@ std::size_t valueBandCount(const PageLayout& page);
 // most the page's digits. Zero is black digits with the black multiplier.
 Expected<BandColours, EncodeFailure> encodeValue(const PageLayout& page, Decimal value);
 
+// The window's pages of that kind whose bands show `value`, in page order:
+// where a reading of another marking (a printed code, another kind) can be
+// set up on a page.
+std::vector<std::int32_t> pagesShowing(Decimal value, ComponentKind kind);
+
 // The colour that stands for `value` in `role`: a tolerance in percent, a
 // voltage in volts, a digit for the temperature coefficient.
 Expected<Colour, EncodeFailure> encodeBand(BandRole role, Decimal value);

@@ -15,6 +15,9 @@ constexpr BandRole Roles[] = {
     BandRole::CapacitorMultiplier,
     BandRole::CapacitorTolerance,
     BandRole::WorkingVoltage,
+    BandRole::TemperatureCoefficient,
+    BandRole::InductorMultiplier,
+    BandRole::InductorTolerance,
 };
 constexpr std::size_t RoleCount = std::size(Roles);
 static_assert(RoleCount == BandRoleCount);
@@ -42,7 +45,9 @@ constexpr bool distinctValues(const Entries& entries)
 }
 static_assert(distinctValues(DigitColours) && distinctValues(ResistorMultipliers)
     && distinctValues(ResistorTolerances) && distinctValues(CapacitorMultipliers)
-    && distinctValues(CapacitorTolerances) && distinctValues(WorkingVoltages));
+    && distinctValues(CapacitorTolerances) && distinctValues(WorkingVoltages)
+    && distinctValues(TemperatureCoefficients) && distinctValues(InductorMultipliers)
+    && distinctValues(InductorTolerances));
 
 struct RoleTables {
     std::vector<ExactEntry> inOrder;

@@ -72,15 +72,75 @@ constexpr ResultLayout Capacitor6Results[] = {
     {R::TemperatureCoefficient},
 };
 
+// The kinds beside the pages are read into a Reading, never into the
+// window's record, so their bands name no field.
+constexpr BandLayout Resistor3Bands[] = {
+    {Digit, {}},
+    {Digit, {}},
+    {ResistorMultiplier, {}},
+};
+constexpr ResultLayout Resistor3Results[] = {
+    {R::Value},
+    {R::Tolerance},
+};
+
+// The five-band page's bands, then the temperature coefficient in ppm/K.
+constexpr BandLayout Resistor6Bands[] = {
+    {Digit, {}},
+    {Digit, {}},
+    {Digit, {}},
+    {ResistorMultiplier, {}},
+    {ResistorTolerance, {}},
+    {BandRole::TemperatureCoefficient, {}},
+};
+constexpr ResultLayout Resistor6Results[] = {
+    {R::Value},
+    {R::Tolerance},
+    {R::TemperatureCoefficientPpm},
+};
+
+constexpr BandLayout Inductor4Bands[] = {
+    {Digit, {}},
+    {Digit, {}},
+    {InductorMultiplier, {}},
+    {InductorTolerance, {}},
+};
+constexpr ResultLayout Inductor4Results[] = {
+    {R::Value},
+    {R::Tolerance},
+};
+
+// A part without a tolerance band is ±20 %.
+constexpr Decimal NoBandTolerance = Decimal::of(20);
+
 } // namespace
 
 const std::array<PageLayout, PageCount> PageLayouts{{
-    {0, "Direnç(4)", ComponentKind::Resistor, 2, Resistor4Bands, Resistor4Results},
-    {1, "Direnç(5)", ComponentKind::Resistor, 3, Resistor5Bands, Resistor5Results},
-    {2, "Kondansatör(4)", ComponentKind::Capacitor, 2, Capacitor4Bands, Capacitor4Results},
-    {3, "Kondansatör(5)", ComponentKind::Capacitor, 2, Capacitor5Bands, Capacitor5Results},
-    {4, "Kondansatör(6)", ComponentKind::Capacitor, 2, Capacitor6Bands, Capacitor6Results},
+    {0, "r4", "Direnç(4)", ComponentKind::Resistor, 2, Resistor4Bands, Resistor4Results},
+    {1, "r5", "Direnç(5)", ComponentKind::Resistor, 3, Resistor5Bands, Resistor5Results},
+    {2, "c4", "Kondansatör(4)", ComponentKind::Capacitor, 2, Capacitor4Bands, Capacitor4Results},
+    {3, "c5", "Kondansatör(5)", ComponentKind::Capacitor, 2, Capacitor5Bands, Capacitor5Results},
+    {4, "c6", "Kondansatör(6)", ComponentKind::Capacitor, 2, Capacitor6Bands, Capacitor6Results},
 }};
+
+const std::array<PageLayout, OtherKindCount> OtherBandKinds{{
+    {5, "r3", "Direnç (3 bant)", ComponentKind::Resistor, 2, Resistor3Bands, Resistor3Results, 0,
+        NoBandTolerance},
+    {6, "r6", "Direnç (6 bant)", ComponentKind::Resistor, 3, Resistor6Bands, Resistor6Results},
+    {7, "l4", "Bobin (4 bant)", ComponentKind::Inductor, 2, Inductor4Bands, Inductor4Results, 1,
+        NoBandTolerance},
+}};
+
+const std::array<const PageLayout*, BandKindCount> BandKinds{
+    &PageLayouts[0],
+    &PageLayouts[1],
+    &PageLayouts[2],
+    &PageLayouts[3],
+    &PageLayouts[4],
+    &OtherBandKinds[0],
+    &OtherBandKinds[1],
+    &OtherBandKinds[2],
+};
 
 const PageLayout* findPage(std::int32_t index)
 {
@@ -90,17 +150,34 @@ const PageLayout* findPage(std::int32_t index)
     return nullptr;
 }
 
+const PageLayout* findBandKind(std::string_view alias)
+{
+    for (const PageLayout* kind : BandKinds)
+        if (kind->alias == alias)
+            return kind;
+    return nullptr;
+}
+
 BandMeaning bandMeaning(const PageLayout& page, std::size_t band)
 {
-    switch (page.bands[band].field) {
-    case F::Digit1: return BandMeaning::Digit1;
-    case F::Digit2: return BandMeaning::Digit2;
-    case F::Digit3:
-        return page.significantDigits == 3 ? BandMeaning::Digit3
-                                           : BandMeaning::TemperatureCoefficient;
-    case F::Multiplier: return BandMeaning::Multiplier;
-    case F::Tolerance: return BandMeaning::Tolerance;
-    case F::Voltage: return BandMeaning::Voltage;
+    switch (page.bands[band].role) {
+    case Digit: {
+        // The digit table after the value's bands is the six-band
+        // capacitor's temperature coefficient.
+        constexpr BandMeaning Places[]
+            = {BandMeaning::Digit1, BandMeaning::Digit2, BandMeaning::Digit3};
+        return static_cast<int>(band) < page.significantDigits
+            ? Places[band]
+            : BandMeaning::TemperatureCoefficient;
+    }
+    case ResistorMultiplier:
+    case CapacitorMultiplier:
+    case InductorMultiplier: return BandMeaning::Multiplier;
+    case ResistorTolerance:
+    case CapacitorTolerance:
+    case InductorTolerance: return BandMeaning::Tolerance;
+    case WorkingVoltage: return BandMeaning::Voltage;
+    case BandRole::TemperatureCoefficient: return BandMeaning::TemperatureCoefficient;
     }
     return BandMeaning::Digit1;
 }
@@ -108,10 +185,17 @@ BandMeaning bandMeaning(const PageLayout& page, std::size_t band)
 std::string_view resultCaption(Result result, ComponentKind kind)
 {
     switch (result) {
-    case R::Value: return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) : ";
+    case R::Value:
+        switch (kind) {
+        case ComponentKind::Resistor: return "Değer (Ohm) : ";
+        case ComponentKind::Capacitor: return "Değer (F) : ";
+        case ComponentKind::Inductor: return "Değer (H) : ";
+        }
+        break;
     case R::Tolerance: return "Tölerans (%) : ";
     case R::Voltage: return "Çalışma Gerilimi (V) : ";
     case R::TemperatureCoefficient: return "Sıcaklık Katsayısı : ";
+    case R::TemperatureCoefficientPpm: return "Sıcaklık Katsayısı (ppm/K) : ";
     }
     return {};
 }
@@ -121,10 +205,17 @@ std::string_view idleCaption(Result result, ComponentKind kind)
     // The idle captions differ from the result captions in their last
     // character: only the ohm caption keeps its trailing space.
     switch (result) {
-    case R::Value: return kind == ComponentKind::Resistor ? "Değer (Ohm) : " : "Değer (F) :";
+    case R::Value:
+        switch (kind) {
+        case ComponentKind::Resistor: return "Değer (Ohm) : ";
+        case ComponentKind::Capacitor: return "Değer (F) :";
+        case ComponentKind::Inductor: return "Değer (H) :";
+        }
+        break;
     case R::Tolerance: return "Tölerans (%) :";
     case R::Voltage: return "Çalışma Gerilimi (V) :";
     case R::TemperatureCoefficient: return "Sıcaklık Katsayısı :";
+    case R::TemperatureCoefficientPpm: return "Sıcaklık Katsayısı (ppm/K) :";
     }
     return {};
 }

@@ -54,10 +54,21 @@ constexpr Unit ValueUnits[] = {
     {"OHM", ComponentKind::Resistor},
     {"F", ComponentKind::Capacitor},
     {"f", ComponentKind::Capacitor},
+    {"H", ComponentKind::Inductor},
+    {"h", ComponentKind::Inductor},
 };
 
-// A value with a prefix or a unit is in farads; the page works in picofarads.
-constexpr int PicofaradsPerFarad = 12;
+// The power of ten from the unit a prefix or unit names to the one the
+// kind works in: picofarads per farad, microhenries per henry.
+int basePower(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return 0;
+    case ComponentKind::Capacitor: return 12;
+    case ComponentKind::Inductor: return 6;
+    }
+    return 0;
+}
 
 bool isDigit(char c)
 {
@@ -69,34 +80,16 @@ bool isSeparator(char c)
     return c == '.' || c == ',';
 }
 
-std::size_t spaceAt(std::string_view text)
-{
-    for (const auto space : Spaces)
-        if (text.starts_with(space))
-            return space.size();
-    return 0;
-}
-
 std::string_view skipSpaces(std::string_view text)
 {
-    while (const std::size_t length = spaceAt(text))
+    while (const std::size_t length = spaceLengthAt(text))
         text.remove_prefix(length);
     return text;
 }
 
 std::string_view trimmed(std::string_view text)
 {
-    text = skipSpaces(text);
-    for (bool again = true; again;) {
-        again = false;
-        for (const auto space : Spaces) {
-            if (text.ends_with(space)) {
-                text.remove_suffix(space.size());
-                again = true;
-            }
-        }
-    }
-    return text;
+    return trimSpaces(text);
 }
 
 const Prefix* pointLetterAt(std::string_view text)
@@ -259,6 +252,39 @@ Expected<Decimal, ParseFailure> parsePlain(std::string_view text, Quantity quant
 
 } // namespace
 
+std::size_t spaceLengthAt(std::string_view text)
+{
+    for (const auto space : Spaces)
+        if (text.starts_with(space))
+            return space.size();
+    return 0;
+}
+
+std::string_view trimSpaces(std::string_view text)
+{
+    text = skipSpaces(text);
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto space : Spaces) {
+            if (text.ends_with(space)) {
+                text.remove_suffix(space.size());
+                again = true;
+            }
+        }
+    }
+    return text;
+}
+
+std::optional<ComponentKind> unitKind(std::string_view unit)
+{
+    if (unit == OhmPoint)
+        return ComponentKind::Resistor;
+    for (const Unit& known : ValueUnits)
+        if (known.text == unit)
+            return known.kind;
+    return std::nullopt;
+}
+
 Expected<Decimal, ParseFailure> parseValue(std::string_view text, ComponentKind kind)
 {
     constexpr Quantity Q = Quantity::Value;
@@ -320,8 +346,8 @@ Expected<Decimal, ParseFailure> parseValue(std::string_view text, ComponentKind 
         return failure(OtherKindUnit, Q, OhmPoint);
 
     std::int64_t power = prefix ? prefix->power : 0;
-    if (kind == ComponentKind::Capacitor && (prefix || unit))
-        power += PicofaradsPerFarad;
+    if (prefix || unit)
+        power += basePower(kind);
     return finish(numeral, power, negative, Q, input);
 }
 
@@ -335,6 +361,15 @@ Expected<Decimal, ParseFailure> parseVoltage(std::string_view text)
 {
     static constexpr std::string_view Units[] = {"V", "v"};
     return parsePlain(text, Quantity::Voltage, Units, false);
+}
+
+Expected<Decimal, ParseFailure> parseTemperatureCoefficient(std::string_view text)
+{
+    static constexpr std::string_view Units[] = {"ppm/K",
+        "ppm/\xC2\xB0"
+        "C",
+        "ppm"};
+    return parsePlain(text, Quantity::TemperatureCoefficient, Units, true);
 }
 
 Expected<std::int32_t, ParseFailure> parseTemperatureDigit(std::string_view text)

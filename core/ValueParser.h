@@ -6,6 +6,7 @@
 #include "Expected.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,9 @@ namespace telvino {
 //               and M mega). On resistor pages R stands where a prefix
 //               would and means plain ohms: 47R, 4.7R.
 //   unit        resistor pages: Ω (U+2126 or U+03A9), ohm, Ohm, OHM;
-//               capacitor pages: F, or f. Optional, after the prefix, with
-//               or without spaces: 4,7 kΩ  100nF  2.2 µF  2.2 µ F.
+//               capacitor pages: F, or f; inductors: H, or h. Optional,
+//               after the prefix, with or without spaces: 4,7 kΩ  100nF
+//               2.2 µF  2.2 µ F  4.7 µH.
 //   letter for  a prefix letter, or R on resistor pages, in place of the
 //   the point   decimal point: 4k7 4K7 1M2 2G2 4R7 R47 47R, 4p7 4n7 2u2
 //               2µ2 1m5 n47; a unit may follow: 4k7Ω, 4n7F.
@@ -38,7 +40,9 @@ namespace telvino {
 //   result      ohms on resistor pages. On capacitor pages picofarads: a
 //               bare number is picofarads (470 is 470 pF), a prefix or the
 //               unit makes it farads (100n is 100 000 pF, 1F is 10^12 pF).
-//               Whether a page can show the value is the encoder's question.
+//               Inductors the same in microhenries: 47 is 47 µH, 4m7 is
+//               4700 µH. Whether a page can show the value is the encoder's
+//               question.
 // Choices for the odd cases: "4k7k" and "4.7kR" have two prefixes;
 // "4.7k7" and "4k7.1" two decimal points; "R", "k", "." have no number;
 // "1e3" is not a number (no exponent notation); full-width and other
@@ -50,7 +54,9 @@ namespace telvino {
 // "+", optionally followed by "%": 5  0,5  0.05 %  ±5%.
 // Working voltage (parseVoltage): a number of volts, optionally followed by
 // "V" or "v": 250  250 V  250V.
-// Temperature coefficient (parseTemperatureDigit): one digit 0 to 9.
+// Temperature coefficient (parseTemperatureDigit): one digit 0 to 9; in
+// ppm/K (parseTemperatureCoefficient): a number of ppm/K, optionally after
+// "±" or "+", optionally followed by "ppm/K", "ppm/°C" or "ppm": 50  50 ppm/K.
 
 enum class ParseError {
     Empty,         // nothing but spaces
@@ -86,5 +92,19 @@ Expected<Decimal, ParseFailure> parseTolerance(std::string_view text);
 // Volts.
 Expected<Decimal, ParseFailure> parseVoltage(std::string_view text);
 Expected<std::int32_t, ParseFailure> parseTemperatureDigit(std::string_view text);
+// ppm/K.
+Expected<Decimal, ParseFailure> parseTemperatureCoefficient(std::string_view text);
+
+// The kind whose unit or point letter `unit` is: Ω and ohm resistors, R
+// too; F capacitors; H inductors. For saying whose unit was typed.
+std::optional<ComponentKind> unitKind(std::string_view unit);
+
+// `text` without the spaces around it, as every parser here reads it (the
+// ASCII ones and the no-break, narrow no-break and thin spaces of pasted
+// text).
+std::string_view trimSpaces(std::string_view text);
+
+// The length of the space `text` starts with; 0 when it starts with none.
+std::size_t spaceLengthAt(std::string_view text);
 
 } // namespace telvino

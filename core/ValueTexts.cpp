@@ -6,10 +6,17 @@
 #include "Reading.h"
 #include "StandardSeries.h"
 
+#include <cmath>
+
 namespace telvino {
 namespace {
 
 constexpr std::string_view Dash = " \xE2\x80\x93 "; // en dash between the ends of a range
+constexpr std::string_view PlusMinus = "\xC2\xB1";
+constexpr std::string_view Times = "\xC3\x97";
+constexpr std::string_view Minus = "\xE2\x88\x92"; // the minus sign of −20 % and −55 °C
+constexpr std::string_view Degrees = " \xC2\xB0"
+                                     "C";
 
 void appendDecimal(std::string& out, Decimal value, std::string_view separator)
 {
@@ -26,7 +33,23 @@ void appendValue(std::string& out, Decimal value, ComponentKind kind, std::strin
 
 std::string_view unitCaption(ComponentKind kind)
 {
-    return kind == ComponentKind::Resistor ? "(Ohm)" : "(F)";
+    switch (kind) {
+    case ComponentKind::Resistor: return "(Ohm)";
+    case ComponentKind::Capacitor: return "(F)";
+    case ComponentKind::Inductor: return "(H)";
+    }
+    return {};
+}
+
+// The component itself, inside a sentence.
+std::string_view componentWord(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Resistor: return "direnç";
+    case ComponentKind::Capacitor: return "kondansatör";
+    case ComponentKind::Inductor: return "bobin";
+    }
+    return {};
 }
 
 void appendSeriesNames(std::string& out, SeriesSet set)
@@ -83,6 +106,16 @@ std::string_view quantityName(Quantity quantity)
     return {};
 }
 
+// A signed number with the minus sign of running text: −750, +1,5, 0.
+void appendSigned(std::string& out, double value, std::string_view separator)
+{
+    if (value < 0)
+        out += Minus;
+    else if (value > 0)
+        out += '+';
+    appendNumber(out, std::fabs(value), separator);
+}
+
 std::string_view digitsWord(int digits)
 {
     switch (digits) {
@@ -99,11 +132,14 @@ Word bandName(BandRole role)
 {
     switch (role) {
     case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return meaningWord(BandMeaning::Tolerance);
+    case BandRole::CapacitorTolerance:
+    case BandRole::InductorTolerance: return meaningWord(BandMeaning::Tolerance);
     case BandRole::WorkingVoltage: return meaningWord(BandMeaning::Voltage);
-    case BandRole::Digit: return meaningWord(BandMeaning::TemperatureCoefficient);
+    case BandRole::Digit:
+    case BandRole::TemperatureCoefficient: return meaningWord(BandMeaning::TemperatureCoefficient);
     case BandRole::ResistorMultiplier:
-    case BandRole::CapacitorMultiplier: return meaningWord(BandMeaning::Multiplier);
+    case BandRole::CapacitorMultiplier:
+    case BandRole::InductorMultiplier: return meaningWord(BandMeaning::Multiplier);
     }
     return {};
 }
@@ -112,8 +148,10 @@ std::string_view bandUnit(BandRole role)
 {
     switch (role) {
     case BandRole::ResistorTolerance:
-    case BandRole::CapacitorTolerance: return " %";
+    case BandRole::CapacitorTolerance:
+    case BandRole::InductorTolerance: return " %";
     case BandRole::WorkingVoltage: return " V";
+    case BandRole::TemperatureCoefficient: return " ppm/K";
     default: return "";
     }
 }
@@ -170,16 +208,19 @@ std::string colourMeaning(BandRole role, Colour colour, std::string_view separat
     case BandRole::Digit: text += std::to_string(value->digits()); break;
     case BandRole::ResistorMultiplier:
     case BandRole::CapacitorMultiplier:
-        text += "\xC3\x97"; // ×
+    case BandRole::InductorMultiplier:
+        text += Times;
         appendDecimal(text, *value, separator);
         break;
     case BandRole::ResistorTolerance:
     case BandRole::CapacitorTolerance:
-        text += "\xC2\xB1"; // ±
+    case BandRole::InductorTolerance:
+        text += PlusMinus;
         appendDecimal(text, *value, separator);
         text += bandUnit(role);
         break;
     case BandRole::WorkingVoltage:
+    case BandRole::TemperatureCoefficient:
         appendDecimal(text, *value, separator);
         text += bandUnit(role);
         break;
@@ -189,13 +230,31 @@ std::string colourMeaning(BandRole role, Colour colour, std::string_view separat
 
 ScaledValue scaleToUnit(Decimal value, ComponentKind kind)
 {
-    const bool resistor = kind == ComponentKind::Resistor;
     // Exact, so a scaled value is always a Decimal again.
-    if (value >= Decimal::of(1, 6))
-        return {*scaled(value, -6), resistor ? "M" : "uF"};
-    if (value >= Decimal::of(1, 3))
-        return {*scaled(value, -3), resistor ? "K" : "nF"};
-    return {value, resistor ? " " : "pF"};
+    switch (kind) {
+    case ComponentKind::Resistor:
+        if (value >= Decimal::of(1, 6))
+            return {*scaled(value, -6), "M"};
+        if (value >= Decimal::of(1, 3))
+            return {*scaled(value, -3), "K"};
+        return {value, " "};
+    case ComponentKind::Capacitor:
+        // No page shows a millifarad; printed codes go up to farads.
+        if (value >= Decimal::of(1, 12))
+            return {*scaled(value, -12), "F"};
+        if (value >= Decimal::of(1, 9))
+            return {*scaled(value, -9), "mF"};
+        if (value >= Decimal::of(1, 6))
+            return {*scaled(value, -6), "uF"};
+        if (value >= Decimal::of(1, 3))
+            return {*scaled(value, -3), "nF"};
+        return {value, "pF"};
+    case ComponentKind::Inductor:
+        if (value >= Decimal::of(1, 3))
+            return {*scaled(value, -3), "mH"};
+        return {value, "uH"};
+    }
+    return {value, " "};
 }
 
 std::string formatValue(Decimal value, ComponentKind kind, std::string_view separator)
@@ -227,6 +286,9 @@ std::string resultText(const Reading& reading, Result result, std::string_view s
     case Result::TemperatureCoefficient:
         text += std::to_string(reading.temperatureDigit.value_or(0));
         break;
+    case Result::TemperatureCoefficientPpm:
+        appendDecimal(text, reading.temperatureCoefficient.value_or(Decimal()), separator);
+        break;
     }
     return text;
 }
@@ -234,6 +296,8 @@ std::string resultText(const Reading& reading, Result result, std::string_view s
 std::vector<std::string> resultTexts(const Reading& reading, std::string_view separator)
 {
     std::vector<std::string> texts;
+    if (!reading.page)
+        return texts;
     for (const ResultLayout& result : reading.page->results)
         texts.push_back(resultText(reading, result.result, separator));
     return texts;
@@ -263,7 +327,7 @@ std::vector<std::string> readingDetails(const Reading& reading, std::string_view
     const auto reversed = reversedReading(reading);
     if (reversed && !sameMeaning(reversed->reading, reading)) {
         std::string line = "Ters okuma : ";
-        for (std::size_t band = 0; band < reading.page->bands.size(); ++band) {
+        for (std::size_t band = 0; band < reversed->reading.bandCount; ++band) {
             if (band > 0)
                 line += ' ';
             line += colourName(*reversed->reading.colours[band]);
@@ -318,17 +382,35 @@ std::string parseMessage(const ParseFailure& failure, ComponentKind kind, ShowTy
         case Quantity::Voltage:
             text = "Bilinmeyen birim: " + part + "; gerilim volt (V) olarak yazılır.";
             break;
-        default:
+        case Quantity::TemperatureCoefficient:
+            text = "Bilinmeyen birim: " + part + "; ";
+            text += meaningWord(BandMeaning::TemperatureCoefficient).inside;
+            text += " ppm/K olarak yazılır.";
+            break;
+        case Quantity::Value:
             text = "Bilinmeyen önek ya da birim: " + part
-                + (resistor ? " (önekler: p, n, u, µ, m, k, M, G; birim: Ω ya da ohm)."
-                            : " (önekler: p, n, u, µ, m, k, M, G; birim: F).");
+                + " (önekler: p, n, u, µ, m, k, M, G; birim: ";
+            switch (kind) {
+            case ComponentKind::Resistor: text += "Ω ya da ohm)."; break;
+            case ComponentKind::Capacitor: text += "F)."; break;
+            case ComponentKind::Inductor: text += "H)."; break;
+            }
             break;
         }
         break;
-    case ParseError::OtherKindUnit:
-        text = resistor ? "Bu bir direnç sayfası; " + part + " kondansatör birimidir."
-                        : "Bu bir kondansatör sayfası; " + part + " direnç birimidir.";
+    case ParseError::OtherKindUnit: {
+        switch (kind) {
+        case ComponentKind::Resistor: text = "Bu bir direnç sayfası; "; break;
+        case ComponentKind::Capacitor: text = "Bu bir kondansatör sayfası; "; break;
+        case ComponentKind::Inductor: text = "Bu bir bobin; "; break;
+        }
+        const auto owner = unitKind(failure.part);
+        text += part + " ";
+        text += componentWord(
+            owner.value_or(resistor ? ComponentKind::Capacitor : ComponentKind::Resistor));
+        text += " birimidir.";
         break;
+    }
     case ParseError::Negative:
         text += noun;
         text += " negatif olamaz.";
@@ -402,6 +484,10 @@ std::string encodeMessage(
     }
     case EncodeError::TooManyValues: {
         const std::size_t first = valueBandCount(page);
+        if (first == page.bands.size()) {
+            text += " değerden sonra bant almaz.";
+            break;
+        }
         text
             += " değerden sonra en çok " + std::to_string(page.bands.size() - first) + " bant alır";
         for (std::size_t i = first; i < page.bands.size(); ++i) {
@@ -421,6 +507,176 @@ std::string pageTextMessage(const PageTextFailure& failure, const PageLayout& pa
     if (const auto* parse = std::get_if<ParseFailure>(&failure.reason))
         return parseMessage(*parse, page.kind, shown);
     return encodeMessage(std::get<EncodeFailure>(failure.reason), page, separator);
+}
+
+} // namespace telvino
+
+namespace telvino {
+namespace {
+
+// ±5 %, ±0,25pF, +80/−20 %; empty without a tolerance.
+std::string toleranceText(const Reading& reading, std::string_view separator)
+{
+    std::string text;
+    if (reading.tolerance) {
+        text += PlusMinus;
+        appendDecimal(text, *reading.tolerance, separator);
+        text += " %";
+    } else if (reading.absoluteTolerance) {
+        text += PlusMinus;
+        text += formatValue(*reading.absoluteTolerance, reading.kind(), separator);
+    } else if (const auto& asymmetric = reading.asymmetricTolerance) {
+        text += '+';
+        appendDecimal(text, asymmetric->plus, separator);
+        text += '/';
+        text += Minus;
+        appendDecimal(text, asymmetric->minus, separator);
+        text += " %";
+    }
+    return text;
+}
+
+void appendDielectric(std::string& out, const Dielectric& dielectric, std::string_view separator)
+{
+    if (const auto* stable = std::get_if<DielectricClass1>(&dielectric)) {
+        out += "sınıf 1, ";
+        out += meaningWord(BandMeaning::TemperatureCoefficient).inside;
+        out += ' ';
+        appendSigned(out, stable->coefficient, separator);
+        out += ' ';
+        out += PlusMinus;
+        appendDecimal(out, stable->tolerance, separator);
+        out += " ppm/K";
+        return;
+    }
+    const auto& range = std::get<DielectricClass2>(dielectric);
+    out += "sınıf 2, ";
+    appendSigned(out, range.lowTemperature, separator);
+    out += Degrees;
+    out += Dash;
+    appendSigned(out, range.highTemperature, separator);
+    out += Degrees;
+    out += ", kapasite değişimi ";
+    if (range.symmetric()) {
+        out += PlusMinus;
+        appendDecimal(out, range.changePlus, separator);
+    } else {
+        out += '+';
+        appendDecimal(out, range.changePlus, separator);
+        out += '/';
+        out += Minus;
+        appendDecimal(out, range.changeMinus, separator);
+    }
+    out += " %";
+}
+
+} // namespace
+
+std::string_view schemeName(CodeScheme scheme)
+{
+    switch (scheme) {
+    case CodeScheme::Smd3: return "SMD direnç, 3 rakam";
+    case CodeScheme::Smd4: return "SMD direnç, 4 rakam";
+    case CodeScheme::Eia96: return "EIA-96";
+    case CodeScheme::Rkm: return "harf-rakam kodu";
+    case CodeScheme::Cap3: return "kondansatör kodu";
+    case CodeScheme::Dielectric: return "dielektrik kodu";
+    }
+    return {};
+}
+
+std::string makerNoteText(const Reading& reading, std::string_view separator)
+{
+    if (!reading.note)
+        return {};
+    std::string text = "Bazı üreticiler ";
+    text += reading.note->letter;
+    text += " harfini ";
+    text += Times;
+    appendDecimal(text, reading.note->multiplier, separator);
+    text += " olarak kullanır; o zaman değer ";
+    appendValue(text, reading.note->value, reading.kind(), separator);
+    text += " olur.";
+    return text;
+}
+
+std::string codeReadingLine(const Reading& reading, std::string_view separator)
+{
+    std::string line(reading.scheme ? schemeName(*reading.scheme) : std::string_view());
+    if (reading.dielectric) {
+        line += " : ";
+        appendDielectric(line, *reading.dielectric, separator);
+        return line;
+    }
+    const ComponentKind kind = reading.kind();
+    line += ' ';
+    line += unitCaption(kind);
+    line += " : ";
+    appendValue(line, reading.value, kind, separator);
+    if (kind == ComponentKind::Resistor && reading.value.isZero())
+        line += ", sıfır ohm köprü";
+    if (const std::string tolerance = toleranceText(reading, separator); !tolerance.empty()) {
+        line += ", ";
+        line += tolerance;
+        if (const auto range = toleranceRange(reading)) {
+            line += " (";
+            appendValue(line, range->low, kind, separator);
+            line += Dash;
+            appendValue(line, range->high, kind, separator);
+            line += ')';
+        }
+    }
+    if (reading.voltage) {
+        line += ", ";
+        appendDecimal(line, *reading.voltage, separator);
+        line += " V";
+    }
+    if (reading.note) {
+        line += ". ";
+        line += makerNoteText(reading, separator);
+    }
+    return line;
+}
+
+std::vector<std::string> codeReadingLines(
+    std::span<const Reading> readings, std::string_view separator)
+{
+    std::vector<std::string> lines;
+    lines.reserve(readings.size());
+    for (const Reading& reading : readings)
+        lines.push_back(codeReadingLine(reading, separator));
+    return lines;
+}
+
+std::string codeMessage(const CodeFailure& failure, ShowTyped shown)
+{
+    if (failure.error == CodeError::Empty)
+        return "Kod boş.";
+    std::string text = "Hiçbir ";
+    if (failure.kind) {
+        text += componentWord(*failure.kind);
+        text += " kodu";
+    } else {
+        text += "basılı kod";
+    }
+    text += " bu yazıyı okumuyor";
+    if (shown) {
+        text += ": ";
+        text += shown(failure.text);
+    } else {
+        text += '.';
+    }
+    return text;
+}
+
+std::string codesMessage(Decimal value, ComponentKind kind, std::string_view separator)
+{
+    if (kind == ComponentKind::Inductor)
+        return "Bobinler için basılı kod yok.";
+    std::string text = "Hiçbir basılı kod ";
+    appendValue(text, value, kind, separator);
+    text += " değerini göstermiyor.";
+    return text;
 }
 
 } // namespace telvino

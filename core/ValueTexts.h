@@ -5,9 +5,11 @@
 #include "Decimal.h"
 #include "Encoder.h"
 #include "PageLayouts.h"
+#include "PrintedCodes.h"
 #include "Reading.h"
 #include "ValueParser.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,13 +34,14 @@ Word meaningWord(BandMeaning meaning);
 std::string bandDescription(const PageLayout& page, std::size_t band);
 
 // What a colour stands for in a band of `role`, numbers written with
-// `separator`: "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V", "Mor: 7".
+// `separator`: "Kırmızı: ×100", "Altın: ±5 %", "Mavi: 630 V", "Mor: 7",
+// "Kırmızı: 50 ppm/K".
 // Empty when the role's table does not offer the colour.
 std::string colourMeaning(BandRole role, Colour colour, std::string_view separator);
 
 // The value as the result labels show it: divided once at most, each bound
 // inclusive, into the unit of its suffix: " " (plain ohms), "K", "M";
-// "pF", "nF", "uF".
+// "pF", "nF", "uF" (and past what any page shows "mF", "F"); "uH", "mH".
 struct ScaledValue {
     Decimal value;
     std::string_view suffix;
@@ -74,5 +77,38 @@ std::string encodeMessage(
     const EncodeFailure& failure, const PageLayout& page, std::string_view separator);
 std::string pageTextMessage(const PageTextFailure& failure, const PageLayout& page,
     std::string_view separator, ShowTyped shown = nullptr);
+
+// Printed codes.
+
+// The scheme as a person knows it: "SMD direnç, 3 rakam", "SMD direnç, 4
+// rakam", "EIA-96", "harf-rakam kodu", "kondansatör kodu", "dielektrik kodu".
+std::string_view schemeName(CodeScheme scheme);
+
+// One reading of a printed code, as the window's list and `--code` show
+// it: the scheme and the unit, the value with its unit prefix, then what
+// the code says besides: the tolerance with its range, the voltage, and
+// the note on a maker-dependent letter.
+//   "SMD direnç, 3 rakam (Ohm) : 4.7K"
+//   "kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF), 100 V"
+//   "EIA-96 (Ohm) : 3.01. Bazı üreticiler R harfini ×0.1 olarak kullanır; o
+//    zaman değer 30.1 olur."
+//   "dielektrik kodu : sınıf 2, −55 °C – +125 °C, kapasite değişimi ±15 %"
+std::string codeReadingLine(const Reading& reading, std::string_view separator);
+
+// All of them, one line each, in the order given.
+std::vector<std::string> codeReadingLines(
+    std::span<const Reading> readings, std::string_view separator);
+
+// The sentence on a maker-dependent letter ("Bazı üreticiler R harfini
+// ×0.1 olarak kullanır; o zaman değer 30.1 olur."); empty without one.
+std::string makerNoteText(const Reading& reading, std::string_view separator);
+
+// The one sentence for a text no scheme reads, or reads as a part of the
+// kind asked for: "Hiçbir basılı kod bu yazıyı okumuyor.", "Hiçbir direnç
+// kodu ...". With `shown` the text follows it.
+std::string codeMessage(const CodeFailure& failure, ShowTyped shown = nullptr);
+
+// The sentence for a value no printed code shows on this kind of part.
+std::string codesMessage(Decimal value, ComponentKind kind, std::string_view separator);
 
 } // namespace telvino

@@ -2,8 +2,8 @@
 // Feeds the command line arbitrary arguments. The input is split at NUL
 // bytes, as a shell's argv would be: the first piece is the locale's decimal
 // separator, the rest are the arguments. Besides printable, deterministic
-// output and nothing on stdout on error, a JSON answer must parse and the
-// colours --encode prints must decode.
+// output and nothing on stdout on error, a JSON answer (of colours or of a
+// printed code) must parse and the colours --encode prints must decode.
 #include "FuzzCheck.h"
 
 #include "Cli.h"
@@ -57,15 +57,18 @@ void checkOutputIsUsable(std::span<const std::string_view> args, const std::stri
 {
     Request request;
     FUZZ_CHECK(!parseArguments(args, request));
-    if (request.action == Action::Json) {
+    if (request.action == Action::Json || request.action == Action::CodeJson) {
         const auto json = nlohmann::json::parse(out, nullptr, false);
         FUZZ_CHECK(!json.is_discarded() && json.is_object());
-        FUZZ_CHECK(json.contains("page") && json.contains("results") && json.contains("value"));
+        if (request.action == Action::Json)
+            FUZZ_CHECK(json.contains("kind") && json.contains("results") && json.contains("value"));
+        else
+            FUZZ_CHECK(json.contains("code") && !json["readings"].empty());
     }
     if (request.action != Action::Encode)
         return;
     FUZZ_CHECK(!request.positionals.empty());
-    const telvino::PageLayout* page = readPage(request.positionals.front().text);
+    const telvino::PageLayout* page = readBandKind(request.positionals.front().text);
     FUZZ_CHECK(page);
     const auto colours = linesOf(out);
     FUZZ_CHECK(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the value parser and the encoder with anything a person could type
-// or paste, and the reading with any colours, and checks what must hold:
+// or paste, and the reading with any colours, on the window's pages and the
+// kinds beside them, and checks what must hold:
 // an encoded value decodes to exactly the parsed value (also when picked in
 // the drop-downs and calculated as the window does), the nearest values of a
 // failure bracket the value, are the nearest the page shows, and are
@@ -33,7 +34,7 @@ namespace {
 // 999 numbers times 10 multipliers).
 const std::vector<Decimal>& showable(const PageLayout& page)
 {
-    static std::array<std::vector<Decimal>, PageCount> all;
+    static std::array<std::vector<Decimal>, BandKindCount> all;
     auto& values = all[static_cast<std::size_t>(page.index)];
     if (values.empty()) {
         const std::uint64_t limit = page.significantDigits == 3 ? 1000 : 100;
@@ -79,7 +80,9 @@ void checkEncoded(const PageLayout& page, Decimal value, const BandColours& colo
     expected += formatValue(value, page.kind, ".");
     if (page.kind == ComponentKind::Resistor && value < Decimal::of(1000))
         expected += ' ';
-    FUZZ_CHECK(windowValueText(page, all, value) == expected);
+    FUZZ_CHECK(resultText(*reading, Result::Value, ".") == expected);
+    if (page.isWindowPage())
+        FUZZ_CHECK(windowValueText(page, all, value) == expected);
     // Black first only when no nonzero first digit could show the value.
     if (colours.colours[0] == Colour::Black && !value.isZero()) {
         const BandRole role = page.bands[static_cast<std::size_t>(page.significantDigits)].role;
@@ -141,8 +144,12 @@ void checkFormatRoundTrip(Decimal value, ComponentKind kind)
 {
     if (value.significantDigits() > 15 || value.isZero())
         return;
-    const int magnitude = value.exponent() + value.significantDigits() - 1;
-    if (magnitude < -3 || magnitude > 20)
+    // Plain notation holds at most 15 integer digits of the value in the
+    // unit it is shown in (ohms to megohms, picofarads to farads,
+    // microhenries or millihenries).
+    const Decimal shown = scaleToUnit(value, kind).value;
+    const int magnitude = shown.exponent() + shown.significantDigits() - 1;
+    if (magnitude < -3 || magnitude > 14)
         return;
     for (const std::string_view separator : {".", ","}) {
         const std::string text = formatValue(value, kind, separator);
@@ -177,8 +184,13 @@ void bandText(const PageLayout& page, std::size_t band, const std::string& text)
     switch (role) {
     case BandRole::ResistorTolerance:
     case BandRole::CapacitorTolerance:
+    case BandRole::InductorTolerance:
         if (const auto t = parseTolerance(text))
             value = *t;
+        break;
+    case BandRole::TemperatureCoefficient:
+        if (const auto c = parseTemperatureCoefficient(text))
+            value = *c;
         break;
     case BandRole::WorkingVoltage:
         if (const auto v = parseVoltage(text))
@@ -207,7 +219,6 @@ void colours(const PageLayout& page, FuzzedDataProvider& data)
 {
     // Any colour on any band, or now and then a text, read as a drop-down's is.
     ChosenColours chosen{};
-    bool offered = true;
     for (std::size_t band = 0; band < page.bands.size(); ++band) {
         const BandRole role = page.bands[band].role;
         if (data.ConsumeIntegralInRange(0, 15) == 0) {
@@ -218,15 +229,20 @@ void colours(const PageLayout& page, FuzzedDataProvider& data)
             chosen[band] = roleColour(role, colourName(colour));
             FUZZ_CHECK(chosen[band].has_value() == entryOf(role, colour).has_value());
         }
-        offered = offered && chosen[band];
     }
-    const Reading read = readChosenBands(page, std::span(chosen).first(page.bands.size()));
-    FUZZ_CHECK(read.complete() == offered);
+    // A kind whose last band may be left off is read without it now and then.
+    const std::size_t count
+        = page.optionalBands > 0 && data.ConsumeBool() ? page.fewestBands() : page.bands.size();
+    const Reading read = readChosenBands(page, std::span(chosen).first(count));
+    const bool given = std::all_of(chosen.begin(), chosen.begin() + static_cast<long>(count),
+        [](auto c) { return c.has_value(); });
+    FUZZ_CHECK(read.complete() == given);
+    FUZZ_CHECK(read.tolerance.has_value() || !page.impliedTolerance);
     const auto details = readingDetails(read, ",");
     FUZZ_CHECK(read.complete() == !details.empty());
     const auto bands = read.bandColours();
     const auto reading = bands ? readBands(page, bands->view()) : std::nullopt;
-    FUZZ_CHECK(reading.has_value() == offered);
+    FUZZ_CHECK(reading.has_value() == given);
     if (!reading)
         return;
     FUZZ_CHECK(sameMeaning(*reading, read));
@@ -249,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 {
     FuzzedDataProvider data(bytes, size);
     const PageLayout& page
-        = PageLayouts[data.ConsumeIntegralInRange<std::size_t>(0, PageCount - 1)];
+        = *BandKinds[data.ConsumeIntegralInRange<std::size_t>(0, BandKindCount - 1)];
     switch (data.ConsumeIntegralInRange(0, 3)) {
     case 0: valueText(page, data.ConsumeRemainingBytesAsString()); break;
     case 1: {

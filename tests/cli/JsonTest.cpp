@@ -64,20 +64,20 @@ TEST_P(JsonKeysTest, has_exactly_the_keys_that_apply_to_the_page)
     EXPECT_EQ(j["page"], std::stoi(std::string(GetParam().colours[0])));
 }
 
-const std::set<std::string> resistorKeys{
-    "page", "results", "unit", "value", "tolerance", "minimum", "maximum", "series", "reversed"};
+const std::set<std::string> resistorKeys{"page", "kind", "results", "unit", "value", "tolerance",
+    "minimum", "maximum", "series", "reversed"};
 
 const KeysCase keysCases[] = {
     {"resistor_4_band", {"0", "Sarı", "Mor", "Kırmızı", "Altın"}, resistorKeys},
     {"resistor_5_band", {"1", "Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"}, resistorKeys},
     {"capacitor_4_band_has_no_tolerance", {"2", "Kahverengi", "Siyah", "Turuncu", "Kırmızı"},
-        {"page", "results", "unit", "value", "voltage", "series", "reversed"}},
+        {"page", "kind", "results", "unit", "value", "voltage", "series", "reversed"}},
     {"capacitor_5_band", {"3", "Sarı", "Mor", "Turuncu", "Yeşil", "Mavi"},
-        {"page", "results", "unit", "value", "tolerance", "minimum", "maximum", "voltage", "series",
-            "reversed"}},
+        {"page", "kind", "results", "unit", "value", "tolerance", "minimum", "maximum", "voltage",
+            "series", "reversed"}},
     {"capacitor_6_band_has_the_temperature_digit",
         {"4", "Kahverengi", "Siyah", "Turuncu", "Beyaz", "Sarı", "Kırmızı"},
-        {"page", "results", "unit", "value", "tolerance", "minimum", "maximum", "voltage",
+        {"page", "kind", "results", "unit", "value", "tolerance", "minimum", "maximum", "voltage",
             "temperature_digit", "series", "reversed"}},
 };
 
@@ -208,42 +208,42 @@ TEST_P(JsonObjectTest, is_written_exactly)
 
 const ObjectCase objectCases[] = {
     {"r4_4k7", {"0", "Sarı", "Mor", "Kırmızı", "Altın"},
-        R"({"page":0,"results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm",)"
+        R"({"page":0,"kind":"r4","results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm",)"
         R"("value":4700,"tolerance":5,"minimum":4465,"maximum":4935,)"
         R"("series":["E3","E6","E12","E24","E192"],"reversed":null})"},
     {"r4_reversed_with_another_tolerance", {"0", "Kırmızı", "Siyah", "Kırmızı", "Kahverengi"},
-        R"({"page":0,"results":["Değer (Ohm) : 2K","Tölerans (%) : 1"],"unit":"Ohm",)"
+        R"({"page":0,"kind":"r4","results":["Değer (Ohm) : 2K","Tölerans (%) : 1"],"unit":"Ohm",)"
         R"("value":2000,"tolerance":1,"minimum":1980,"maximum":2020,)"
         R"("series":["E24","E96","E192"],)"
         R"("reversed":{"colours":["Kahverengi","Kırmızı","Siyah","Kırmızı"],"value":12,)"
         R"("tolerance":2,"series":["E12","E24","E192"]}})"},
     {"r4_tenths", {"0", "Kahverengi", "Kahverengi", "Gümüş", "Gümüş"},
-        R"({"page":0,"results":["Değer (Ohm) : 0.11 ","Tölerans (%) : 10"],"unit":"Ohm",)"
+        R"({"page":0,"kind":"r4","results":["Değer (Ohm) : 0.11 ","Tölerans (%) : 10"],"unit":"Ohm",)"
         R"("value":0.11,"tolerance":10,"minimum":0.099,"maximum":0.121,)"
         R"("series":["E24","E48","E96","E192"],"reversed":null})"},
     {"r4_zero", {"0", "Siyah", "Siyah", "Kırmızı", "Altın"},
-        R"({"page":0,"results":["Değer (Ohm) : 0 ","Tölerans (%) : 5"],"unit":"Ohm",)"
+        R"({"page":0,"kind":"r4","results":["Değer (Ohm) : 0 ","Tölerans (%) : 5"],"unit":"Ohm",)"
         R"("value":0,"tolerance":5,"minimum":0,"maximum":0,"series":[],"reversed":null})"},
     {"r5_exponents_where_shorter", {"1", "Kahverengi", "Siyah", "Siyah", "Mor", "Mor"},
-        R"({"page":1,"results":["Değer (Ohm) : 1000M","Tölerans (%) : 0.1"],"unit":"Ohm",)"
+        R"({"page":1,"kind":"r5","results":["Değer (Ohm) : 1000M","Tölerans (%) : 0.1"],"unit":"Ohm",)"
         R"("value":1e+09,"tolerance":0.1,"minimum":9.99e+08,"maximum":1.001e+09,)"
         R"("series":["E3","E6","E12","E24","E48","E96","E192"],)"
         R"("reversed":{"colours":["Mor","Mor","Siyah","Siyah","Kahverengi"],"value":770,)"
         R"("tolerance":1,"series":[]}})"},
     {"r5_five_hundredths_percent", {"1", "Sarı", "Mor", "Kahverengi", "Kahverengi", "Gri"},
-        R"({"page":1,"results":["Değer (Ohm) : 4.71K","Tölerans (%) : 0.05"],"unit":"Ohm",)"
+        R"({"page":1,"kind":"r5","results":["Değer (Ohm) : 4.71K","Tölerans (%) : 0.05"],"unit":"Ohm",)"
         R"("value":4710,"tolerance":0.05,"minimum":4707.645,"maximum":4712.355,)"
         R"("series":[],"reversed":null})"},
     {"c4_tenth_of_a_picofarad", {"2", "Siyah", "Kahverengi", "Altın", "Mavi"},
-        R"({"page":2,"results":["Değer (F) : 0.1pF","Çalışma Gerilimi (V) : 630"],"unit":"F",)"
+        R"({"page":2,"kind":"c4","results":["Değer (F) : 0.1pF","Çalışma Gerilimi (V) : 630"],"unit":"F",)"
         R"("value":1e-13,"voltage":630,"series":["E3","E6","E12","E24","E48","E96","E192"],)"
         R"("reversed":null})"},
     {"c5_range_end_that_doubles_drift_on", {"3", "Beyaz", "Mor", "Siyah", "Siyah", "Kahverengi"},
-        R"({"page":3,"results":["Değer (F) : 97pF","Çalışma Gerilimi (V) : 100",)"
+        R"({"page":3,"kind":"c5","results":["Değer (F) : 97pF","Çalışma Gerilimi (V) : 100",)"
         R"("Tölerans (%) : 20"],"unit":"F","value":9.7e-11,"tolerance":20,)"
         R"("minimum":7.76e-11,"maximum":1.164e-10,"voltage":100,"series":[],"reversed":null})"},
     {"c6_every_key", {"4", "Mavi", "Gri", "Altın", "Beyaz", "Kahverengi", "Yeşil"},
-        R"({"page":4,"results":["Değer (F) : 6.8pF","Çalışma Gerilimi (V) : 100",)"
+        R"({"page":4,"kind":"c6","results":["Değer (F) : 6.8pF","Çalışma Gerilimi (V) : 100",)"
         R"("Tölerans (%) : 10","Sıcaklık Katsayısı : 5"],"unit":"F","value":6.8e-12,)"
         R"("tolerance":10,"minimum":6.12e-12,"maximum":7.48e-12,"voltage":100,)"
         R"("temperature_digit":5,"series":["E6","E12","E24"],"reversed":null})"},

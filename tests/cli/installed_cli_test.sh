@@ -117,13 +117,23 @@ r4_encoded=$'Sarı\nMor\nKırmızı\nAltın\n'
 expect encode 0 "$r4_encoded" -- LC_ALL=C.UTF-8 -- --encode 0 4k7 5
 expect encode_turkish_locale 0 "$r4_encoded" -- LC_ALL=tr_TR.UTF-8 -- --decimal-separator . --encode r4 4k7 5
 expect encode_refused 2 "" -- LC_ALL=C.UTF-8 -- --encode 0 4k71
-r4_json='{"page":0,"results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm","value":4700,"tolerance":5,"minimum":4465,"maximum":4935,"series":["E3","E6","E12","E24","E192"],"reversed":null}'$'\n'
+r4_json='{"page":0,"kind":"r4","results":["Değer (Ohm) : 4.7K","Tölerans (%) : 5"],"unit":"Ohm","value":4700,"tolerance":5,"minimum":4465,"maximum":4935,"series":["E3","E6","E12","E24","E192"],"reversed":null}'$'\n'
 expect json 0 "$r4_json" -- LC_ALL=C.UTF-8 -- --json 0 Sarı Mor Kırmızı Altın
 expect json_forgiving_spelling 0 "$r4_json" -- LC_ALL=C.UTF-8 -- --json R4 SARI violet red gold
 details=$'Değer (Ohm) : 1K\nTölerans (%) : 1\nAralık (Ohm) : 990 – 1.01K\nStandart seriler : E3, E6, E12, E24, E48, E96, E192\nTers okuma : Kahverengi Kırmızı Siyah Kahverengi = 12 (Ohm), ±1 %, E12, E24, E192\nDikkat: bantlar ters sırayla da geçerli bir değer veriyor; tolerans bandının hangi uçta olduğuna bakın.\n'
 expect details 0 "$details" -- LC_ALL=C.UTF-8 -- --details 0 Kahverengi Siyah Kırmızı Kahverengi
 expect details_turkish_locale 0 "$details" -- LC_ALL=C.UTF-8 LC_MESSAGES=tr_TR.UTF-8 -- \
     --details 0 Kahverengi Siyah Kırmızı Kahverengi
+
+# The kinds beside the pages and the printed codes, whose lines are the
+# window's Turkish in every locale too.
+expect six_band_resistor 0 $'Değer (Ohm) : 390K\nTölerans (%) : 1\nSıcaklık Katsayısı (ppm/K) : 50\n' \
+    -- LC_ALL=C.UTF-8 -- r6 Turuncu Beyaz Siyah Turuncu Kahverengi Kırmızı
+code_103=$'SMD direnç, 3 rakam (Ohm) : 10K\nkondansatör kodu (F) : 10nF\n'
+expect code 0 "$code_103" -- LC_ALL=C.UTF-8 -- --code 103
+expect code_turkish_locale 0 "$code_103" -- LC_ALL=tr_TR.UTF-8 -- --decimal-separator . --code 103
+expect code_unread 2 "" -- LC_ALL=C.UTF-8 -- --code xyz
+expect codes 0 $'smd3: 472\nsmd4: 4701\nrkm: 4K7\n' -- LC_ALL=C.UTF-8 -- --codes r4 4k7
 
 # The help and the messages: Turkish under a Turkish locale, English
 # otherwise, from the catalogue installed beside the program.
@@ -154,6 +164,8 @@ if locale -a 2>/dev/null | grep -qx tr_TR.utf8; then
         -- LC_ALL=tr_TR.UTF-8 -- 0 Sarı Mor Gri Altın
     says encode_error_turkish 'telvino-cli: 3. argüman ("4k71"): Direnç(4) en çok iki anlamlı basamak gösterir; en yakın: 4,7K ve 4,8K. Direnç(5) bu değeri gösterir.' \
         -- LC_ALL=tr_TR.UTF-8 -- --encode 0 4k71
+    says code_error_turkish 'telvino-cli: Hiçbir basılı kod bu yazıyı okumuyor: "xyz"' \
+        -- LC_ALL=tr_TR.UTF-8 -- --code xyz
     says english_wins_in_lc_all 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
         -- LC_ALL=C.UTF-8 LC_MESSAGES=tr_TR.UTF-8 -- --help
 elif [[ ${CI:-} == true ]]; then
@@ -167,6 +179,8 @@ says help_no_locale 'Usage: telvino-cli [--decimal-separator SEP] [--json | --de
     -- -- --help
 says language_alone_is_not_enough 'Usage: telvino-cli [--decimal-separator SEP] [--json | --details] PAGE COLOUR...' \
     -- LANGUAGE=tr -- --help
+says code_error_english 'telvino-cli: no printed code reads this text: "xyz"' \
+    -- LC_ALL=C.UTF-8 -- --code xyz
 says error_english 'telvino-cli: band 3 (multiplier) of page 0 does not offer "Gri"; accepted colours: Siyah, Kahverengi, Kırmızı, Turuncu, Sarı, Yeşil, Mavi, Mor, Altın, Gümüş' \
     -- LC_ALL=C.UTF-8 -- 0 Sarı Mor Gri Altın
 

@@ -63,6 +63,13 @@ const LookupCase lookupCases[] = {
     {"green_capacitor_tolerance", CapacitorTolerance, "Yeşil", 5},
     {"blue_working_voltage", WorkingVoltage, "Mavi", 630},
     {"black_not_working_voltage", WorkingVoltage, "Siyah", std::nullopt},
+    {"black_temperature_coefficient_is_the_largest", TemperatureCoefficient, "Siyah", 250},
+    {"white_not_temperature_coefficient", TemperatureCoefficient, "Beyaz", std::nullopt},
+    {"gold_not_temperature_coefficient", TemperatureCoefficient, "Altın", std::nullopt},
+    {"yellow_inductor_multiplier", InductorMultiplier, "Sarı", 10000},
+    {"green_not_inductor_multiplier", InductorMultiplier, "Yeşil", std::nullopt},
+    {"silver_inductor_tolerance", InductorTolerance, "Gümüş", 10},
+    {"brown_not_inductor_tolerance", InductorTolerance, "Kahverengi", std::nullopt},
     {"lower_case", Digit, "siyah", std::nullopt},
     {"upper_case", ResistorMultiplier, "MOR", std::nullopt},
     {"leading_space", Digit, " Mor", std::nullopt},
@@ -140,7 +147,35 @@ const TableEntry tableEntries[] = {
     {WorkingVoltage, "red", "Kırmızı", 250},
     {WorkingVoltage, "yellow", "Sarı", 400},
     {WorkingVoltage, "blue", "Mavi", 630},
+
+    // ppm/K, the six-band resistor's last band.
+    {TemperatureCoefficient, "black", "Siyah", 250},
+    {TemperatureCoefficient, "brown", "Kahverengi", 100},
+    {TemperatureCoefficient, "red", "Kırmızı", 50},
+    {TemperatureCoefficient, "orange", "Turuncu", 15},
+    {TemperatureCoefficient, "yellow", "Sarı", 25},
+    {TemperatureCoefficient, "green", "Yeşil", 20},
+    {TemperatureCoefficient, "blue", "Mavi", 10},
+    {TemperatureCoefficient, "violet", "Mor", 5},
+    {TemperatureCoefficient, "grey", "Gri", 1},
+
+    // Microhenries.
+    {InductorMultiplier, "black", "Siyah", 1},
+    {InductorMultiplier, "brown", "Kahverengi", 10},
+    {InductorMultiplier, "red", "Kırmızı", 100},
+    {InductorMultiplier, "orange", "Turuncu", 1000},
+    {InductorMultiplier, "yellow", "Sarı", 10000},
+    {InductorMultiplier, "gold", "Altın", 0.1},
+    {InductorMultiplier, "silver", "Gümüş", 0.01},
+
+    {InductorTolerance, "gold", "Altın", 5},
+    {InductorTolerance, "silver", "Gümüş", 10},
 };
+
+constexpr BandRole AllRoles[]
+    = {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier, CapacitorTolerance,
+        WorkingVoltage, TemperatureCoefficient, InductorMultiplier, InductorTolerance};
+static_assert(std::size(AllRoles) == BandRoleCount);
 
 std::string roleName(BandRole role)
 {
@@ -151,6 +186,9 @@ std::string roleName(BandRole role)
     case CapacitorMultiplier: return "capacitor_multiplier";
     case CapacitorTolerance: return "capacitor_tolerance";
     case WorkingVoltage: return "working_voltage";
+    case TemperatureCoefficient: return "temperature_coefficient";
+    case InductorMultiplier: return "inductor_multiplier";
+    case InductorTolerance: return "inductor_tolerance";
     }
     return "unknown_role";
 }
@@ -173,8 +211,7 @@ INSTANTIATE_TEST_SUITE_P(EveryEntry, TableEntryTest, testing::ValuesIn(tableEntr
 
 TEST(ColourTables, every_role_offers_exactly_its_listed_colours_in_order)
 {
-    for (const auto role : {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier,
-             CapacitorTolerance, WorkingVoltage}) {
+    for (const auto role : AllRoles) {
         std::vector<std::string_view> expected;
         for (const auto& e : tableEntries)
             if (e.role == role)
@@ -200,8 +237,7 @@ TEST(ColourTables, colours_are_named_and_found_by_their_names)
 
 TEST(ColourTables, each_entry_of_a_drop_down_is_a_colour_and_back)
 {
-    for (const auto role : {Digit, ResistorMultiplier, ResistorTolerance, CapacitorMultiplier,
-             CapacitorTolerance, WorkingVoltage}) {
+    for (const auto role : AllRoles) {
         EXPECT_FALSE(itemColour(role, 0)) << roleName(role);
         EXPECT_FALSE(itemColour(role, itemCount(role))) << roleName(role);
         for (std::size_t entry = 1; entry < itemCount(role); ++entry) {
@@ -231,6 +267,9 @@ TEST(ColourTables, item_lists_have_the_blank_entry_then_the_table_in_order)
         {CapacitorMultiplier, 9, "Siyah", "Altın"},
         {CapacitorTolerance, 6, "Siyah", "Beyaz"},
         {WorkingVoltage, 5, "Kahverengi", "Mavi"},
+        {TemperatureCoefficient, 10, "Siyah", "Gri"},
+        {InductorMultiplier, 8, "Siyah", "Gümüş"},
+        {InductorTolerance, 3, "Altın", "Gümüş"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(itemCount(c.role), c.size);
