@@ -346,7 +346,7 @@ private slots:
         QVERIFY(!capacitor.contains("Ters okuma"));
     }
 
-    void context_menu_holds_the_three_commands_with_their_shortcuts()
+    void context_menu_holds_the_four_commands_with_their_shortcuts()
     {
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
             QWidget* sheet = window->page(p).sheet;
@@ -357,8 +357,8 @@ private slots:
                 entries << action->text() + " " + action->shortcut().toString();
             }
             QCOMPARE(entries,
-                (QStringList{"&Değerden renkler… Ctrl+F", "Sonuçları &kopyala Ctrl+C",
-                    "Değeri &yapıştır Ctrl+V"}));
+                (QStringList{"&Değerden renkler… Ctrl+F", "Diğer &işaretler… Ctrl+K",
+                    "Sonuçları &kopyala Ctrl+C", "Değeri &yapıştır Ctrl+V"}));
         }
     }
 
