@@ -291,6 +291,9 @@ void MarkingsDialog::updateKind(KindPart& part)
     part.toPage = part.reading ? pageButton(*part.reading, part.results->parentWidget()) : nullptr;
     if (part.toPage) {
         part.pageRow->addWidget(part.toPage, 0, 0, Qt::AlignLeft);
+        // Shown now rather than when the layout gets to it, so that Tab
+        // reaches it at once.
+        part.toPage->setVisible(true);
         // After the last band, before the code field.
         QWidget::setTabOrder(part.bands.back(), part.toPage);
     }
@@ -344,10 +347,12 @@ void MarkingsDialog::updateCode()
                 label->setText(line);
                 label->setTextInteractionFlags(Qt::TextSelectableByMouse);
                 m_readingRows->addWidget(label, int(row), 0);
+                label->setVisible(true);
                 if (QPushButton* button = pageButton(reading, m_readings)) {
                     button->setObjectName(QStringLiteral("reading%1ToPage").arg(row + 1));
                     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
                     m_readingRows->addWidget(button, int(row), 1);
+                    button->setVisible(true);
                     QWidget::setTabOrder(previous, button);
                     previous = button;
                 }
