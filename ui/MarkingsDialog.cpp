@@ -350,7 +350,6 @@ void MarkingsDialog::updateCode()
                 label->setVisible(true);
                 if (QPushButton* button = pageButton(reading, m_readings)) {
                     button->setObjectName(QStringLiteral("reading%1ToPage").arg(row + 1));
-                    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
                     m_readingRows->addWidget(button, int(row), 1);
                     button->setVisible(true);
                     QWidget::setTabOrder(previous, button);
@@ -437,11 +436,17 @@ void MarkingsDialog::showEvent(QShowEvent* event)
 
 void MarkingsDialog::changeEvent(QEvent* event)
 {
-    // The drawings sit on the dialog's own colour.
-    if (event->type() == QEvent::PaletteChange)
+    // The swatches are drawn anew for a new palette (the window does that),
+    // and the drawings sit on the dialog's own colour.
+    if (event->type() == QEvent::PaletteChange) {
+        for (const auto& lists : m_bandLists)
+            for (BandListModel* list : lists)
+                if (list)
+                    list->swatchesChanged();
         for (KindPart& part : m_parts)
             if (part.drawing)
                 drawKind(part);
+    }
     QDialog::changeEvent(event);
 }
 

@@ -275,6 +275,32 @@ private slots:
         QCOMPARE(pageSelection(*window, 0), (QStringList{" ", " ", " ", " "}));
     }
 
+    // The numbers are written as the window writes them, with the
+    // separator of the regional settings as they are when it opens.
+    void results_and_entries_use_the_windows_decimal_separator()
+    {
+        window->setDecimalSeparatorSource([] { return QStringLiteral(","); });
+        MarkingsDialog* dialog = open();
+        QVERIFY(dialog);
+        QVERIFY(chooseBands(
+            *dialog, 1, {"Turuncu", "Beyaz", "Siyah", "Turuncu", "Kahverengi", "Kırmızı"}));
+        QVERIFY2(child<QLabel>(*dialog, "r6Results")->text().contains("386,1K – 393,9K"),
+            qPrintable(child<QLabel>(*dialog, "r6Results")->text()));
+        const auto* tolerance = child<QComboBox>(*dialog, "r6Band5");
+        QCOMPARE(tolerance->itemData(tolerance->findText("Yeşil"), Qt::ToolTipRole).toString(),
+            QStringLiteral("Yeşil: ±0,5 %"));
+        readCode(*dialog, "47R", "bothKinds");
+        QVERIFY2(listed(*dialog).lines.value(0).startsWith("EIA-96 (Ohm) : 3,01."),
+            qPrintable(listed(*dialog).lines.value(0)));
+
+        // Back to a point for the next opening.
+        QTest::keyClick(child<QLineEdit>(*dialog, "codeEdit"), Qt::Key_Escape);
+        window->setDecimalSeparatorSource([] { return QStringLiteral("."); });
+        QCOMPARE(open(), dialog);
+        QVERIFY(child<QLabel>(*dialog, "r6Results")->text().contains("386.1K – 393.9K"));
+        QVERIFY(listed(*dialog).lines.value(0).startsWith("EIA-96 (Ohm) : 3.01."));
+    }
+
     void the_drawing_shows_the_chosen_colours()
     {
         MarkingsDialog* dialog = open();
