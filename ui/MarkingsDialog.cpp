@@ -108,9 +108,18 @@ QWidget* MarkingsDialog::buildKinds()
     auto* box = new QGroupBox(QStringLiteral("Renk bantları"), this);
     box->setObjectName(QStringLiteral("kindsBox"));
     auto* form = new QFormLayout;
-    m_kind = new QComboBox(box);
+    // A drop-down of the window's own kind, so that a screen reader hears
+    // the entry it shows as the focus arrives and as a key moves it.
+    auto* kind = new BandComboBox(box);
+    m_kind = kind;
     m_kind->setObjectName(QStringLiteral("kind"));
     m_kind->setAccessibleName(QStringLiteral("Tür"));
+    connect(kind, &BandComboBox::focusEntered, this,
+        [this] { m_announcer->announce(m_kind->currentText()); });
+    connect(kind, &QComboBox::currentIndexChanged, this, [this, kind] {
+        if (kind->isStepping())
+            m_announcer->announce(kind->currentText());
+    });
     form->addRow(QStringLiteral("&Tür:"), m_kind);
 
     m_kinds = new QStackedWidget(box);
