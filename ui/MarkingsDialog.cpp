@@ -376,47 +376,60 @@ void MarkingsDialog::updateCode()
     m_codeSaid = said.isEmpty() ? problem : said.join(QLatin1Char('\n'));
 }
 
-QPushButton* MarkingsDialog::pageButton(const Reading& reading, QWidget* parent)
+std::optional<MarkingsDialog::Choice> MarkingsDialog::choiceFor(const Reading& reading)
 {
     if (!reading.namesValue())
+        return std::nullopt;
+    // Of the pages whose bands show the value, the first that shows most
+    // of what else the reading says (its tolerance, its voltage): 104K 2A
+    // goes to the five-band capacitor page, which has both.
+    std::optional<Choice> best;
+    int bestShown = -1;
+    for (const std::int32_t index : pagesShowing(reading.value, reading.kind())) {
+        const PageLayout& page = PageLayouts[static_cast<std::size_t>(index)];
+        const auto value = encodeValue(page, reading.value);
+        if (!value)
+            continue;
+        Choice choice{.page = page.index, .colours = value->chosen()};
+        int shown = 0;
+        // The other bands where the reading says what they stand for and
+        // the band's table has it; the others are left as they are.
+        for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band) {
+            std::optional<Decimal> wanted;
+            switch (bandMeaning(page, band)) {
+            case BandMeaning::Tolerance: wanted = reading.tolerance; break;
+            case BandMeaning::Voltage: wanted = reading.voltage; break;
+            default: break;
+            }
+            if (!wanted)
+                continue;
+            if (const auto colour = encodeBand(page.bands[band].role, *wanted)) {
+                choice.colours[band] = *colour;
+                ++shown;
+            }
+        }
+        if (shown > bestShown) {
+            best = choice;
+            bestShown = shown;
+        }
+    }
+    return best;
+}
+
+QPushButton* MarkingsDialog::pageButton(const Reading& reading, QWidget* parent)
+{
+    const auto choice = choiceFor(reading);
+    if (!choice)
         return nullptr;
-    const auto pages = pagesShowing(reading.value, reading.kind());
-    if (pages.empty())
-        return nullptr;
-    const PageLayout& page = PageLayouts[static_cast<std::size_t>(pages.front())];
-    auto* button = new QPushButton(goToPageText(page), parent);
+    auto* button = new QPushButton(goToPageText(PageLayouts[std::size_t(choice->page)]), parent);
     if (reading.page)
         button->setObjectName(fromUtf8(reading.page->alias) + QStringLiteral("ToPage"));
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, reading] { chooseFor(reading); });
+    connect(button, &QPushButton::clicked, this, [this, choice = *choice] {
+        m_choice = choice;
+        accept();
+    });
     return button;
-}
-
-void MarkingsDialog::chooseFor(const Reading& reading)
-{
-    const auto pages = pagesShowing(reading.value, reading.kind());
-    if (pages.empty())
-        return;
-    const PageLayout& page = PageLayouts[static_cast<std::size_t>(pages.front())];
-    const auto value = encodeValue(page, reading.value);
-    if (!value)
-        return;
-    Choice choice{.page = page.index, .colours = value->chosen()};
-    // The page's other bands where the reading says what they stand for and
-    // the band's table has it; the others are left as they are.
-    for (std::size_t band = valueBandCount(page); band < page.bands.size(); ++band) {
-        std::optional<Decimal> wanted;
-        switch (bandMeaning(page, band)) {
-        case BandMeaning::Tolerance: wanted = reading.tolerance; break;
-        case BandMeaning::Voltage: wanted = reading.voltage; break;
-        default: break;
-        }
-        if (wanted)
-            if (const auto colour = encodeBand(page.bands[band].role, *wanted))
-                choice.colours[band] = *colour;
-    }
-    m_choice = choice;
-    accept();
 }
 
 void MarkingsDialog::setDecimalSeparator(const QString& separator)

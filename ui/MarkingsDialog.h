@@ -77,9 +77,10 @@ private:
     void updateKind(KindPart& part);
     void drawKind(KindPart& part);
     void updateCode();
-    // The button for the page that shows `reading`; none when no page does.
+    // What the page button of `reading` sets; none when no page shows it.
+    static std::optional<Choice> choiceFor(const Reading& reading);
+    // The button for that page, or none.
     QPushButton* pageButton(const Reading& reading, QWidget* parent);
-    void chooseFor(const Reading& reading);
 
     const SwatchCache& m_swatches;
     std::string m_separator = ".";

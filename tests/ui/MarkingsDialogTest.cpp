@@ -361,7 +361,7 @@ private slots:
             << "104K 2A"
             << "bothKinds"
             << QStringList{"kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF), 100 V"}
-            << QStringList{c4} << "";
+            << QStringList{"Kondansatör(5) sayfasına geç"} << "";
         QTest::newRow("a dielectric names no value")
             << "X7R"
             << "bothKinds"
@@ -410,9 +410,12 @@ private slots:
         QTest::newRow("three digits go to five bands")
             << "47R" << 0 << QStringList{} << "reading1ToPage" << 1
             << QStringList{"Turuncu", "Siyah", "Kahverengi", "Gümüş", " "};
-        QTest::newRow("a capacitor's voltage")
-            << "104K 2A" << 0 << QStringList{} << "reading1ToPage" << 2
-            << QStringList{"Kahverengi", "Siyah", "Sarı", "Kahverengi"};
+        QTest::newRow("the page with the tolerance and the voltage")
+            << "104K 2A" << 0 << QStringList{} << "reading1ToPage" << 3
+            << QStringList{"Kahverengi", "Siyah", "Sarı", "Beyaz", "Kahverengi"};
+        QTest::newRow("the first page where the code says nothing more")
+            << "104" << 0 << QStringList{} << "reading2ToPage" << 2
+            << QStringList{"Kahverengi", "Siyah", "Sarı", ""};
         QTest::newRow("the capacitor reading of three")
             << "4R7" << 0 << QStringList{} << "reading3ToPage" << 2
             << QStringList{"Sarı", "Mor", "Altın", ""};
