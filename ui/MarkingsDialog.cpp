@@ -208,7 +208,7 @@ QWidget* MarkingsDialog::buildCode()
 
     auto* kinds = new QWidget(box);
     kinds->setObjectName(QStringLiteral("filter"));
-    kinds->setAccessibleName(QStringLiteral("Tür"));
+    kinds->setAccessibleName(QStringLiteral("Okunacak tür"));
     auto* kindRow = new QHBoxLayout(kinds);
     kindRow->setContentsMargins(0, 0, 0, 0);
     m_filter = new QButtonGroup(this);
