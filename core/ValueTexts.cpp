@@ -669,6 +669,14 @@ std::string codeMessage(const CodeFailure& failure, ShowTyped shown)
     return text;
 }
 
+std::string printedCodeLine(const PrintedCode& code)
+{
+    std::string line(schemeName(code.scheme));
+    line += " : ";
+    line += code.text;
+    return line;
+}
+
 std::string codesMessage(Decimal value, ComponentKind kind, std::string_view separator)
 {
     if (kind == ComponentKind::Inductor)

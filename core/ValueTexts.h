@@ -108,6 +108,10 @@ std::string makerNoteText(const Reading& reading, std::string_view separator);
 // kodu ...". With `shown` the text follows it.
 std::string codeMessage(const CodeFailure& failure, ShowTyped shown = nullptr);
 
+// A code that means a value, as the window lists it: the scheme as a person
+// knows it, then the code: "SMD direnç, 3 rakam : 472", "EIA-96 : 01C".
+std::string printedCodeLine(const PrintedCode& code);
+
 // The sentence for a value no printed code shows on this kind of part.
 std::string codesMessage(Decimal value, ComponentKind kind, std::string_view separator);
 

@@ -32,6 +32,11 @@ QString chosenBandsText(const QStringList& colours)
     return bands.join(QStringLiteral(", "));
 }
 
+QString goToPageText(const PageLayout& page)
+{
+    return QStringLiteral("%1 sayfasına geç").arg(fromUtf8(page.tabCaption));
+}
+
 QString outOfDateText()
 {
     return QStringLiteral("Güncel değil: renkler hesaptan sonra değişti. Yeni sonuç için "

@@ -26,6 +26,9 @@ QString notChosenText();
 // name is a band still to choose: "1. bant Sarı, 2. bant seçilmedi, …".
 QString chosenBandsText(const QStringList& colours);
 
+// The button that sets a page's drop-downs: "Direnç(5) sayfasına geç".
+QString goToPageText(const PageLayout& page);
+
 // Shown on result labels whose bands changed after the calculation.
 QString outOfDateText();
 

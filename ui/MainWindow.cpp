@@ -8,6 +8,7 @@
 #include "ColourSwatches.h"
 #include "Descriptions.h"
 #include "DesignFont.h"
+#include "MarkingsDialog.h"
 #include "PageTabWidget.h"
 #include "PageTable.h"
 #include "PictureBox.h"
@@ -136,7 +137,8 @@ void MainWindow::buildPage(std::size_t index)
     sheet->setObjectName(QLatin1String(design.sheet));
     sheet->setAutoFillBackground(true); // button face, as the pictures' background
     sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
-    sheet->addActions({m_actions.valueToColours, m_actions.copy, m_actions.paste});
+    sheet->addActions(
+        {m_actions.valueToColours, m_actions.otherMarkings, m_actions.copy, m_actions.paste});
     page.sheet = sheet;
     m_pageControl->addTab(sheet, fromUtf8(layout.tabCaption));
 
@@ -237,6 +239,8 @@ void MainWindow::buildActions()
     };
     m_actions.valueToColours = action(QStringLiteral("&Değerden renkler…"),
         QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::showValueDialog);
+    m_actions.otherMarkings = action(QStringLiteral("Diğer &işaretler…"),
+        QKeySequence(Qt::CTRL | Qt::Key_K), &MainWindow::showMarkingsDialog);
     m_actions.copy = action(
         QStringLiteral("Sonuçları &kopyala"), QKeySequence::Copy, &MainWindow::copyResults);
     m_actions.paste
@@ -460,6 +464,26 @@ void MainWindow::showValueDialog()
     if (dialog.exec() != QDialog::Accepted || !dialog.choice())
         return;
     setColours(dialog.choice()->page, dialog.choice()->colours);
+}
+
+void MainWindow::showMarkingsDialog()
+{
+    // Made on first use: start-up pays nothing for it. It then keeps what
+    // was chosen and typed for the next time.
+    if (!m_markings) {
+        m_markings = new MarkingsDialog(m_swatches, this);
+        connect(m_markings, &QDialog::accepted, this, [this] {
+            if (const auto choice = m_markings->choice())
+                setColours(choice->page, choice->colours);
+        });
+    }
+    m_markings->setDecimalSeparator(m_decimalSeparator);
+    if (m_markings->isVisible()) {
+        m_markings->raise();
+        m_markings->activateWindow();
+        return;
+    }
+    m_markings->open();
 }
 
 void MainWindow::pasteValue()

@@ -36,6 +36,7 @@ class QToolButton;
 namespace telvino {
 
 class BandListModel;
+class MarkingsDialog;
 class ResultAnnouncer;
 
 class MainWindow final : public QWidget {
@@ -82,6 +83,8 @@ public slots:
     void showAbout();
     // Ctrl+F: the "Değerden renkler" dialog for the active page.
     void showValueDialog();
+    // Ctrl+K: the "Diğer işaretler" dialog, made the first time it is asked for.
+    void showMarkingsDialog();
     // Ctrl+V: the clipboard's value into the active page's value bands.
     void pasteValue();
 
@@ -131,6 +134,7 @@ private:
     // The commands of every page's context menu, with their shortcuts.
     struct Actions {
         QAction* valueToColours = nullptr;
+        QAction* otherMarkings = nullptr;
         QAction* copy = nullptr;
         QAction* paste = nullptr;
     };
@@ -145,6 +149,7 @@ private:
     // share a caption, and working one out lays the text out.
     QHash<QString, QSize> m_captionSizes;
     ResultAnnouncer* m_announcer = nullptr;
+    MarkingsDialog* m_markings = nullptr; // none until first opened
     CalcState m_calcState;
     std::array<Results, PageCount> m_results{};
     // What each page's result labels show, as calculated: the reading and

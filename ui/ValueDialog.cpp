@@ -4,6 +4,7 @@
 #include "BandComboBox.h"
 #include "ColourSwatches.h"
 #include "Descriptions.h"
+#include "PrintedCodes.h"
 #include "QtText.h"
 #include "ResultAnnouncer.h"
 #include "ValueParser.h"
@@ -113,9 +114,24 @@ ValueDialog::ValueDialog(
     buttons->addWidget(m_apply);
     buttons->addWidget(cancel);
 
+    // The printed codes, under the colours. Made after the buttons, so that
+    // Tab reaches the list (a screen reader then reads it) after them.
+    m_codesRow = new QWidget(this);
+    m_codesRow->setObjectName(QStringLiteral("codesRow"));
+    auto* codesForm = new QFormLayout(m_codesRow);
+    codesForm->setContentsMargins(0, 0, 0, 0);
+    m_codes = new QLabel(m_codesRow);
+    m_codes->setObjectName(QStringLiteral("codes"));
+    m_codes->setTextFormat(Qt::PlainText);
+    m_codes->setWordWrap(true);
+    m_codes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_codes->setAccessibleName(QStringLiteral("Basılı kodlar"));
+    codesForm->addRow(QStringLiteral("Basılı kodlar:"), m_codes);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_swatchRow);
+    layout->addWidget(m_codesRow);
     layout->addWidget(m_problem);
     layout->addLayout(buttons);
 
@@ -160,6 +176,7 @@ void ValueDialog::updatePreview()
                 shown.push(*colour);
     }
     showColours(shown.view());
+    showCodes();
 
     m_problem->setText(problem);
     m_problem->setVisible(!problem.isEmpty());
@@ -168,9 +185,7 @@ void ValueDialog::updatePreview()
     m_announcer->announceAfterPause(m_valueColours ? m_swatchRow->accessibleName() : problem);
     m_apply->setEnabled(m_valueColours.has_value());
     if (m_wider) {
-        m_widerPage->setText(
-            QStringLiteral("%1 sayfasına geç")
-                .arg(fromUtf8(PageLayouts[static_cast<std::size_t>(*m_wider)].tabCaption)));
+        m_widerPage->setText(goToPageText(PageLayouts[static_cast<std::size_t>(*m_wider)]));
         m_widerPage->show();
     } else {
         m_widerPage->hide();
@@ -209,6 +224,21 @@ void ValueDialog::showColours(std::span<const Colour> colours)
     m_swatchLayout->addStretch();
     m_swatchRow->setAccessibleName(coloursText(names));
     m_swatchRow->setVisible(!colours.empty());
+}
+
+void ValueDialog::showCodes()
+{
+    // What is printed on a part of this value, whether or not the page's
+    // bands can show it.
+    QStringList lines;
+    if (m_typed) {
+        for (const PrintedCode& code : codesForValue(*m_typed, m_page.kind))
+            lines << fromUtf8(printedCodeLine(code));
+        if (lines.isEmpty())
+            lines << fromUtf8(codesMessage(*m_typed, m_page.kind, m_separator));
+    }
+    m_codes->setText(lines.join(QLatin1Char('\n')));
+    m_codesRow->setVisible(!lines.isEmpty());
 }
 
 ValueDialog::Choice ValueDialog::choiceFor(const PageLayout& page, const BandColours& value) const

@@ -52,6 +52,7 @@ private:
     void accept() override;
     void goToWiderPage();
     void showColours(std::span<const Colour> colours);
+    void showCodes();
     // The value's colours and the other bands chosen here, on `page`.
     Choice choiceFor(const PageLayout& page, const BandColours& value) const;
     // The colour chosen for the `other`-th band after the value's, if any.
@@ -65,6 +66,8 @@ private:
     QWidget* m_swatchRow = nullptr;
     QHBoxLayout* m_swatchLayout = nullptr;
     QLabel* m_problem = nullptr;
+    QWidget* m_codesRow = nullptr;
+    QLabel* m_codes = nullptr; // the printed codes that mean the typed value
     QPushButton* m_apply = nullptr;
     QPushButton* m_widerPage = nullptr;
     ResultAnnouncer* m_announcer = nullptr;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 using namespace telvino::artwork;
 
@@ -399,3 +401,81 @@ TEST(ArtworkIndices, unknown_pictures_and_bands_draw_nothing)
 }
 
 } // namespace
+
+namespace {
+
+// The kinds without a stored picture: their band count and the size of
+// their drawing, in picture pixels.
+struct AxialCase {
+    const char* name;
+    std::size_t bands;
+    int width, height;
+};
+
+const AxialCase axialCases[] = {
+    {"three_bands", 3, 81, 87},
+    {"four_bands", 4, 81, 99},
+    {"five_bands", 5, 81, 111},
+    {"six_bands", 6, 81, 123},
+};
+
+class AxialTest : public ::testing::TestWithParam<AxialCase> { };
+
+// The rows of the drawing's centre column where `image` differs from `blank`.
+std::vector<int> changedRows(const QImage& image, const QImage& blank)
+{
+    std::vector<int> rows;
+    const int x = image.width() * 53 / 81; // the body's centre line
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) != blank.pixel(x, y))
+            rows.push_back(y);
+    return rows;
+}
+
+} // namespace
+
+TEST_P(AxialTest, is_drawn_at_its_size_and_scale)
+{
+    const std::vector<std::optional<telvino::Colour>> none(GetParam().bands);
+    EXPECT_EQ(axialSize(GetParam().bands), QSize(GetParam().width, GetParam().height));
+    for (const qreal scale : {1.0, 2.0}) {
+        const QImage image = renderAxial(Body::Resistor, none, Surface{.scale = scale});
+        EXPECT_EQ(image.size(), QSize(GetParam().width, GetParam().height) * scale);
+        EXPECT_EQ(image.devicePixelRatio(), scale);
+    }
+}
+
+// Each band alone: its own stretch of the body, below the band before it,
+// and a band given no colour leaves the body as it is.
+TEST_P(AxialTest, each_band_paints_its_own_place_top_to_bottom)
+{
+    const std::size_t count = GetParam().bands;
+    for (const Body body : {Body::Resistor, Body::Inductor}) {
+        const std::vector<std::optional<telvino::Colour>> none(count);
+        const QImage blank = renderAxial(body, none, Surface{});
+        int previousEnd = -1;
+        for (std::size_t band = 0; band < count; ++band) {
+            std::vector<std::optional<telvino::Colour>> one(count);
+            one[band] = telvino::Colour::Blue;
+            const std::vector<int> rows = changedRows(renderAxial(body, one, Surface{}), blank);
+            ASSERT_FALSE(rows.empty()) << "band " << band + 1;
+            EXPECT_EQ(rows.back() - rows.front() + 1, int(rows.size()))
+                << "band " << band + 1 << " is not one stretch";
+            EXPECT_GT(rows.front(), previousEnd + 1) << "band " << band + 1;
+            previousEnd = rows.back();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AxialTest, ::testing::ValuesIn(axialCases));
+
+TEST(ArtworkAxial, draws_nothing_for_band_counts_no_kind_has)
+{
+    EXPECT_TRUE(
+        renderAxial(Body::Resistor, std::vector<std::optional<telvino::Colour>>(2)).isNull());
+    EXPECT_TRUE(
+        renderAxial(Body::Resistor, std::vector<std::optional<telvino::Colour>>(7)).isNull());
+    // The inductor's coat is not the resistor's.
+    const std::vector<std::optional<telvino::Colour>> none(4);
+    EXPECT_NE(renderAxial(Body::Inductor, none), renderAxial(Body::Resistor, none));
+}

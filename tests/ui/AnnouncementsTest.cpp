@@ -3,7 +3,8 @@
 // speak wherever the focus is: the entry a key moves a closed band to, the
 // page switched to (before the focus moves), the out-of-date mark once,
 // Ctrl+C's and Ctrl+V's word, results that a reset takes back, and what a
-// pause in typing in "Değerden renkler" gives. Read from the announcer;
+// pause in typing in "Değerden renkler" gives, and what "Diğer işaretler"
+// reads. Read from the announcer;
 // ScreenReaderEventsTest and ScreenReaderSpeechTest hear the same through
 // AT-SPI and through Orca.
 #include "WindowFixture.h"
@@ -425,6 +426,56 @@ private slots:
         QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
         QCOMPARE(spy.last().first().toString(),
             QStringLiteral("Renkler: Sarı, Mor, Kırmızı, Kahverengi"));
+    }
+
+    // "Diğer işaretler": the results as the last band is chosen, after the
+    // colour a key moved to; a printed code's readings once typing pauses,
+    // and at once when the choice of kind changes them.
+    void the_markings_dialog_says_what_it_reads()
+    {
+        QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+        auto* dialog = window->findChild<QDialog*>("MarkingsDialog");
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        ResultAnnouncer& announcer = dialogAnnouncer();
+        QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
+        const auto said = [&] {
+            QStringList texts;
+            for (const QList<QVariant>& call : spy)
+                texts << call.first().toString();
+            spy.clear();
+            return texts;
+        };
+
+        QVERIFY(pick(*dialog, "r3Band1", "Sarı"));
+        QVERIFY(pick(*dialog, "r3Band2", "Mor"));
+        QCOMPARE(said(), QStringList{});
+        auto* last = child<QComboBox>(*dialog, "r3Band3");
+        QVERIFY(focusOn(*last));
+        QTest::qWait(10); // the band's name and colour, said as the focus arrives
+        said();
+        QTest::keyClick(last, Qt::Key_K); // Kahverengi
+        QCOMPARE(said(),
+            (QStringList{"Kahverengi: ×10",
+                "Değer (Ohm) : 470 \nTölerans (%) : 20\nAralık (Ohm) : 376 – 564\n"
+                "Standart seriler : E3, E6, E12, E24, E192"}));
+
+        auto* code = child<QLineEdit>(*dialog, "codeEdit");
+        for (const char* key : {"1", "0", "3"}) {
+            QTest::keyClicks(code, key);
+            QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
+        }
+        QCOMPARE(said().join("/"), QString());
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QCOMPARE(
+            said(), QStringList{"SMD direnç, 3 rakam (Ohm) : 10K\nkondansatör kodu (F) : 10nF"});
+        child<QAbstractButton>(*dialog, "onlyCapacitors")->click();
+        QCOMPARE(said(), QStringList{"kondansatör kodu (F) : 10nF"});
+
+        QTest::keyClicks(code, "x");
+        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QCOMPARE(said(), QStringList{"Hiçbir kondansatör kodu bu yazıyı okumuyor."});
+        dialog->reject();
     }
 
     // The dialog's announcer is the window's to a screen reader while the

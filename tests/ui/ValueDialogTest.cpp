@@ -2,7 +2,7 @@
 // From a value to the page's colours: the "Değerden renkler" dialog as a
 // person types, Enter, Esc and the offer of the other resistor page; Ctrl+V
 // with good and bad text; what the value label says after "Hesapla"; the
-// page's context menu.
+// printed codes listed under the colours; the page's context menu.
 #include "WindowFixture.h"
 
 #include "ColourSwatches.h"
@@ -128,6 +128,49 @@ private slots:
             qPrintable(shown(dialog)));
         QCOMPARE(child<QPushButton>(dialog, "apply")->isEnabled(), applicable);
         QCOMPARE(child<QPushButton>(dialog, "widerPage")->isVisibleTo(&dialog), widerPage);
+    }
+
+    // The codes printed on a part of the typed value, whether or not the
+    // page's bands show it; none for text that is no value.
+    void the_printed_codes_of_the_value_are_listed_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("codes"); // empty: no list
+        QTest::newRow("resistor")
+            << 0 << "4k7"
+            << "SMD direnç, 3 rakam : 472\nSMD direnç, 4 rakam : 4701\nharf-rakam kodu : 4K7";
+        QTest::newRow("an E96 value has its EIA-96 code")
+            << 0 << "10k"
+            << "SMD direnç, 3 rakam : 103\nSMD direnç, 4 rakam : 1002\nEIA-96 : 01C\n"
+               "harf-rakam kodu : 10K";
+        QTest::newRow("a value the page cannot show still has codes")
+            << 0 << "4.75k"
+            << "SMD direnç, 4 rakam : 4751\nEIA-96 : 66B\nharf-rakam kodu : 4K75";
+        QTest::newRow("capacitor") << 2 << "100n"
+                                   << "kondansatör kodu : 104\nharf-rakam kodu : 100n";
+        QTest::newRow("no code shows it") << 0 << "1.2345k"
+                                          << "Hiçbir basılı kod 1.2345K değerini göstermiyor.";
+        QTest::newRow("not a value") << 0 << "abc"
+                                     << "";
+        QTest::newRow("empty") << 2 << ""
+                               << "";
+    }
+
+    void the_printed_codes_of_the_value_are_listed()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, typed);
+        QFETCH(QString, codes);
+        telvino::ValueDialog dialog(
+            telvino::PageLayouts[std::size_t(page)], ".", swatches, nullptr);
+        typeInto(child<QLineEdit>(dialog, "valueEdit"), typed);
+        const auto* list = child<QLabel>(dialog, "codes");
+        QVERIFY(list);
+        QCOMPARE(child<QWidget>(dialog, "codesRow")->isVisibleTo(&dialog), !codes.isEmpty());
+        if (!codes.isEmpty())
+            QCOMPARE(list->text(), codes);
+        QCOMPARE(list->accessibleName(), QStringLiteral("Basılı kodlar"));
     }
 
     void the_preview_shows_the_other_bands_chosen_data()
@@ -346,7 +389,7 @@ private slots:
         QVERIFY(!capacitor.contains("Ters okuma"));
     }
 
-    void context_menu_holds_the_three_commands_with_their_shortcuts()
+    void context_menu_holds_the_four_commands_with_their_shortcuts()
     {
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
             QWidget* sheet = window->page(p).sheet;
@@ -357,8 +400,8 @@ private slots:
                 entries << action->text() + " " + action->shortcut().toString();
             }
             QCOMPARE(entries,
-                (QStringList{"&Değerden renkler… Ctrl+F", "Sonuçları &kopyala Ctrl+C",
-                    "Değeri &yapıştır Ctrl+V"}));
+                (QStringList{"&Değerden renkler… Ctrl+F", "Diğer &işaretler… Ctrl+K",
+                    "Sonuçları &kopyala Ctrl+C", "Değeri &yapıştır Ctrl+V"}));
         }
     }
 

@@ -109,6 +109,15 @@ STEPS = [
         ["Kahverengi: ±1 %", "Renkler: Sarı, Mor, Kırmızı, Kahverengi."]),
     ("Tab to Uygula", key("Tab"), ["Uygula push button."]),
     ("Enter", key("Return"), ["Telvino frame.", "Çıkış push button."]),
+    # Diğer işaretler: the kind shown as the dialog opens, and a printed
+    # code's readings once typing pauses.
+    ("Ctrl+K", key("ctrl+k"), ["Diğer işaretler dialog.", "Renk bantları panel.",
+                               "Tür: combo box.", "Direnç (3 bant)"]),
+    ("Alt+K to the code", key("alt+k"),
+        ["Basılı kod panel.", "Kod: text.", "472, 4R7, 01C, 4n7J, 104K 2A, X7R."]),
+    ("typing 103, then a pause", typed("103"),
+        ["SMD direnç, 3 rakam (Ohm) : 10K kondansatör kodu (F) : 10nF."]),
+    ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
 ]
 
 SPEECH = re.compile(

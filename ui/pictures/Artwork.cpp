@@ -39,6 +39,8 @@ constexpr BandLook look(Colour colour)
 
 constexpr QRgb ResistorBody = qRgb(226, 200, 152);
 constexpr QRgb CapacitorBody = qRgb(150, 192, 222);
+// Moulded inductors are commonly sold in a light green coat.
+constexpr QRgb InductorBody = qRgb(150, 196, 150);
 constexpr QRgb Wire = qRgb(175, 178, 182);
 constexpr QColor Outline{0, 0, 0, 75};
 constexpr QRgb Leader = qRgb(85, 85, 85);
@@ -298,17 +300,19 @@ void drawLeaders(QPainter& painter, const Picture& pic, const QColor& ink)
     }
 }
 
-void drawResistor(QPainter& painter, int p)
+void drawAxialBody(QPainter& painter, const ResistorShape& s, int height, QRgb body)
 {
-    const ResistorShape& s = model().resistors[p];
-    const Picture& pic = model().pictures[p];
     const qreal w = s.wireHalfWidth;
     fillWire(painter, QRectF(s.centreX - w, 0, 2 * w, s.top + 4));
-    fillWire(painter, QRectF(s.centreX - w, s.bottom - 4, 2 * w, pic.size.height() - s.bottom + 4));
-    const auto [x0, x1] = shadingSpan(p);
+    fillWire(painter, QRectF(s.centreX - w, s.bottom - 4, 2 * w, height - s.bottom + 4));
     fillBody(painter, resistorBody(s),
-        shading({x0, 0}, {x1, 0}, QColor(ResistorBody),
+        shading({qreal(s.capLeft()), 0}, {qreal(s.capRight()), 0}, QColor(body),
             profile(Component::Resistor, BandFinish::Plain)));
+}
+
+void drawResistor(QPainter& painter, int p)
+{
+    drawAxialBody(painter, model().resistors[p], model().pictures[p].size.height(), ResistorBody);
 }
 
 void drawCapacitor(QPainter& painter, int p)
@@ -407,14 +411,14 @@ QImage canvas(int p, qreal scale, QImage::Format format)
 
 } // namespace
 
-void paintBand(QPainter& painter, int p, int band, const QColor& colour, BandFinish finish)
+namespace {
+
+// A band over `rect`, shaded across [x0, x1] as the body under it.
+void fillBand(QPainter& painter, const QRect& rect, std::pair<qreal, qreal> span,
+    Component component, const QColor& colour, BandFinish finish)
 {
-    const Picture* pic = picture(p);
-    if (!pic || band < 0 || band >= int(pic->bands.size()))
-        return;
-    const auto [x0, x1] = shadingSpan(p);
-    const QLinearGradient fill = shading({x0, 0}, {x1, 0}, colour, profile(pic->component, finish));
-    const QRect& rect = pic->bands[band].rect;
+    const auto [x0, x1] = span;
+    const QLinearGradient fill = shading({x0, 0}, {x1, 0}, colour, profile(component, finish));
     painter.save();
     if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
         painter.fillRect(rect, fill);
@@ -424,6 +428,55 @@ void paintBand(QPainter& painter, int p, int band, const QColor& colour, BandFin
         painter.fillRect(deviceAligned(painter, rect), fill);
     }
     painter.restore();
+}
+
+} // namespace
+
+void paintBand(QPainter& painter, int p, int band, const QColor& colour, BandFinish finish)
+{
+    const Picture* pic = picture(p);
+    if (!pic || band < 0 || band >= int(pic->bands.size()))
+        return;
+    fillBand(painter, pic->bands[band].rect, shadingSpan(p), pic->component, colour, finish);
+}
+
+QSize axialSize(std::size_t bands)
+{
+    // The resistor pictures' layout, one band pitch taller per band past
+    // four (shorter for three), so the gap before the last band stays.
+    constexpr int Width = 81;
+    constexpr int FourBandHeight = 99;
+    constexpr int Pitch = 12;
+    const int count = int(std::clamp<std::size_t>(bands, 3, MaxBands));
+    return {Width, FourBandHeight + (count - 4) * Pitch};
+}
+
+QImage renderAxial(Body body, std::span<const std::optional<Colour>> bands, const Surface& surface)
+{
+    if (bands.size() < 3 || bands.size() > MaxBands)
+        return {};
+    const QSize size = axialSize(bands.size());
+    std::array<Band, MaxBands> places{};
+    const std::span<Band> list(places.data(), bands.size());
+    ResistorShape shape;
+    layOutResistor(shape, list, size.height());
+
+    QImage image(qCeil(size.width() * surface.scale), qCeil(size.height() * surface.scale),
+        QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(surface.scale);
+    image.fill(surface.background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawAxialBody(
+        painter, shape, size.height(), body == Body::Inductor ? InductorBody : ResistorBody);
+    const std::pair<qreal, qreal> span{shape.capLeft(), shape.capRight()};
+    for (std::size_t band = 0; band < bands.size(); ++band)
+        if (const auto colour = bands[band]) {
+            const BandLook shown = look(*colour);
+            fillBand(painter, list[band].rect, span, Component::Resistor, QColor(shown.colour),
+                shown.finish);
+        }
+    return image;
 }
 
 QImage render(int p, const Surface& surface)

@@ -15,6 +15,7 @@
 #include <QSize>
 
 #include <cstddef>
+#include <optional>
 #include <span>
 
 class QPainter;
@@ -109,6 +110,22 @@ QImage onSurface(int picture, const QImage& stored, const Surface& surface);
 // so a band painted again covers exactly the pixels of the band it replaces.
 // Unknown picture or band indices paint nothing.
 void paintBand(QPainter& painter, int picture, int band, const QColor& colour, BandFinish finish);
+
+// The kinds without a stored picture (three- and six-band resistors, moulded
+// inductors) are drawn as the resistor pictures are, with as many bands as
+// they have: band 1 on the upper cap, the last apart near the lower one.
+enum class Body { Resistor, Inductor };
+
+// The size of such a drawing with `bands` bands (3 to 6), in picture pixels.
+QSize axialSize(std::size_t bands);
+
+// The drawing on `surface`, at its scale like render() but
+// Format_ARGB32_Premultiplied, so that a transparent background lets it sit
+// on whatever a dialog paints; each band in its colour, a band without one
+// showing the body. No leader lines: it stands beside no band rows. Null for
+// fewer than 3 or more than 6 bands.
+QImage renderAxial(
+    Body body, std::span<const std::optional<Colour>> bands, const Surface& surface = {});
 
 inline constexpr int IconSize = 32;
 inline constexpr int IconColours = 16;
