@@ -112,6 +112,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    synth::keepFreedMemory();
     if (argc >= 4 && std::string_view(argv[1]) == "--stats")
         return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
             argc > 4 ? std::atoi(argv[4]) : -1);

@@ -69,6 +69,12 @@ struct Photo {
 
 Photo generate(std::uint64_t seed, const Overrides& overrides = {});
 
+// For a program that generates many photos: memory freed after one photo is
+// kept for the next instead of going back to the system, whose fresh pages
+// cost more than the drawing on a virtual machine. Process-wide, so only
+// tools call it, never a library or a speed benchmark.
+void keepFreedMemory();
+
 // A line per fact, for a sidecar file or the terminal: kind, the bands'
 // Turkish names, the box.
 std::string describe(const Truth& truth);

@@ -255,6 +255,7 @@ TEST_P(DirectionTest, reading_starts_at_the_first_digit_whichever_way_the_part_l
     o.bands = bands({colour::Brown, colour::Black, colour::Orange, colour::Gold});
     o.angleDegrees = GetParam();
     o.background = synth::Background::GreyMat;
+    o.framing = synth::Framing::Scene;
     o.width = 800;
     o.height = 600;
     o.bodyFraction = 0.55;
@@ -280,6 +281,7 @@ TEST(ProposalTest, marks_the_body_and_each_band_where_they_are)
     o.height = 768;
     o.bodyFraction = 0.5;
     o.angleDegrees = 25;
+    o.framing = synth::Framing::Scene;
     o.clean = true;
     const synth::Photo p = synth::generate(4, o);
     const Outcome outcome = read(p);
