@@ -127,15 +127,14 @@ cv::Vec3f columnMedian(const cv::Mat& m, int column, const std::vector<int>& row
 
 } // namespace
 
-Strip straighten(const cv::Mat& rgb, const Body& body)
+Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, float length,
+    float width, int columns)
 {
-    const float extLength = body.length * (1 + 2 * EndMargin);
-    const int columns = std::clamp(int(std::lround(extLength)), 16, MaxStripLength);
-    const float step = extLength / float(columns);
-    const int rows = std::max(8, int(std::lround(body.width / step)));
-    const cv::Point2f normal(-body.axis.y, body.axis.x);
-    const cv::Point2f origin = body.centre - body.axis * (step * float(columns - 1) / 2)
-        - normal * (step * float(rows - 1) / 2);
+    const float step = length / float(columns);
+    const int rows = std::max(8, int(std::lround(width / step)));
+    const cv::Point2f normal(-axis.y, axis.x);
+    const cv::Point2f origin
+        = centre - axis * (step * float(columns - 1) / 2) - normal * (step * float(rows - 1) / 2);
 
     // A strip much coarser than the photo would alias its noise and texture.
     cv::Mat source = rgb;
@@ -144,7 +143,7 @@ Strip straighten(const cv::Mat& rgb, const Body& body)
         std::vector<cv::Point2f> corners;
         for (float c : {0.f, float(columns - 1)})
             for (float r : {0.f, float(rows - 1)})
-                corners.push_back(origin + body.axis * (c * step) + normal * (r * step));
+                corners.push_back(origin + axis * (c * step) + normal * (r * step));
         cv::Rect box = cv::boundingRect(corners);
         const int pad = int(std::ceil(step * 2));
         box.x -= pad;
@@ -158,22 +157,42 @@ Strip straighten(const cv::Mat& rgb, const Body& body)
             offset = cv::Point2f(float(box.x), float(box.y));
         }
     }
-    Strip strip;
-    strip.toPhoto = cv::Matx23d(body.axis.x * step, normal.x * step, origin.x, body.axis.y * step,
-        normal.y * step, origin.y);
-    const cv::Matx23d toSource(body.axis.x * step, normal.x * step, origin.x - offset.x,
-        body.axis.y * step, normal.y * step, origin.y - offset.y);
+    Sampled out;
+    out.toPhoto = cv::Matx23d(
+        axis.x * step, normal.x * step, origin.x, axis.y * step, normal.y * step, origin.y);
+    const cv::Matx23d toSource(axis.x * step, normal.x * step, origin.x - offset.x, axis.y * step,
+        normal.y * step, origin.y - offset.y);
     cv::Mat warped;
     cv::warpAffine(source, warped, cv::Mat(toSource), cv::Size(columns, rows),
         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-    warped.convertTo(strip.linear, CV_32FC3, 1.0 / 255.0);
-    strip.linear.forEach<cv::Vec3f>([](cv::Vec3f& v, const int*) {
-        for (int c = 0; c < 3; ++c)
-            v[c] = toLinear(v[c]);
-    });
+    // Eight bits to linear light through a table of the 256 values.
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = toLinear(float(i) / 255.f);
+        return t;
+    }();
+    out.linear.create(warped.size(), CV_32FC3);
+    for (int r = 0; r < warped.rows; ++r) {
+        const std::uint8_t* in = warped.ptr<std::uint8_t>(r);
+        float* o = out.linear.ptr<float>(r);
+        for (int i = 0; i < 3 * warped.cols; ++i)
+            o[i] = table[in[i]];
+    }
+    return out;
+}
+
+Strip straighten(const cv::Mat& rgb, const Body& body)
+{
+    const float extLength = body.length * (1 + 2 * EndMargin);
+    const int columns = std::clamp(int(std::lround(extLength)), 16, MaxStripLength);
+    Sampled sampled = sampleAlong(rgb, body.centre, body.axis, extLength, body.width, columns);
+    Strip strip;
+    strip.linear = std::move(sampled.linear);
+    strip.toPhoto = sampled.toPhoto;
     strip.bodyStart = float(columns) * EndMargin / (1 + 2 * EndMargin);
     strip.bodyEnd = float(columns) - strip.bodyStart;
-    strip.rowsPerBodyWidth = float(rows);
+    strip.rowsPerBodyWidth = float(strip.linear.rows);
     return strip;
 }
 

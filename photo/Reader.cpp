@@ -99,7 +99,7 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         const double base = 0.2 + 0.7 * double(i) / double(bodies.size());
         const double share = 0.7 / double(bodies.size());
         Attempt a;
-        a.body = bodies[i];
+        a.body = refineBody(rgb, bodies[i]);
         if (!stage(Stage::Straightening, base))
             return declined(Failure::Cancelled);
         a.strip = straighten(rgb, a.body);

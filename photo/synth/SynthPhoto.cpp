@@ -997,8 +997,10 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     };
     truth.box = {toPhoto(0, -s.radius), toPhoto(s.length, -s.radius), toPhoto(s.length, s.radius),
         toPhoto(0, s.radius)};
-    for (const BandPlace& b : s.bands)
+    for (const BandPlace& b : s.bands) {
         truth.bandCentres.push_back(toPhoto((b.from + b.to) / 2, 0));
+        truth.bandWidths.push_back(b.to - b.from);
+    }
     truth.axis = turned ? QPointF(-s.ax, -s.ay) : QPointF(s.ax, s.ay);
     truth.bodyLength = s.length;
     truth.bodyWidth = 2 * s.radius;

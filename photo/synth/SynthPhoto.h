@@ -34,6 +34,7 @@ struct Truth {
     std::vector<photo::ColourIndex> bands; // reading order, tolerance last
     std::array<QPointF, 4> box;            // the body's corners in the photo
     std::vector<QPointF> bandCentres;      // reading order
+    std::vector<double> bandWidths;        // along the axis, pixels, reading order
     QPointF axis;                          // unit vector from the first band's end
     double bodyLength = 0;                 // pixels
     double bodyWidth = 0;
