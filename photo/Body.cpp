@@ -306,10 +306,10 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
     return bodies;
 }
 
-Body refineBody(const cv::Mat& rgb, const Body& found)
+namespace {
+
+Body measureAgain(const cv::Mat& rgb, const Body& found)
 {
-    if (found.wholeFrame)
-        return found;
     // Half as long again and nearly twice as wide: room for an end cap that
     // a band of the background's colour cut off, and background on both
     // sides.
@@ -394,7 +394,9 @@ Body refineBody(const cv::Mat& rgb, const Body& found)
 
     // The body: columns at least half as wide as it, gaps the width of a
     // band or two bridged, the run that holds the middle.
-    const int bridge = int(std::lround(0.14f * found.length / step));
+    // The width sets the reach too: where such bands cut off an end, the
+    // length found is short.
+    const int bridge = int(std::lround(std::max(0.14f * found.length, 0.75f * found.width) / step));
     auto wideAt
         = [&](int c) { return count[std::size_t(c)] >= 0.5f * full && !crossed[std::size_t(c)]; };
     int first = -1, last = -1;
@@ -421,7 +423,7 @@ Body refineBody(const cv::Mat& rgb, const Body& found)
     if (first < 0)
         return found;
     const float length = float(last - first + 1) * step;
-    if (length < 0.6f * found.length || length > 1.45f * found.length)
+    if (length < 0.6f * found.length || length > 1.5f * found.length)
         return found;
 
     // The axis through the middles of the columns that show the body's full
@@ -463,6 +465,25 @@ Body refineBody(const cv::Mat& rgb, const Body& found)
     auto q90 = widths.begin() + std::ptrdiff_t(double(widths.size() - 1) * 0.9);
     std::nth_element(widths.begin(), q90, widths.end());
     body.width = std::max(*q90, 2.f) * step;
+    return body;
+}
+
+} // namespace
+
+Body refineBody(const cv::Mat& rgb, const Body& found)
+{
+    if (found.wholeFrame)
+        return found;
+    // Bands of about the background's colour (silver on paper) can cut the
+    // body found to half its length; each pass reaches half as far again.
+    Body body = found;
+    for (int pass = 0; pass < 5; ++pass) {
+        const Body longer = measureAgain(rgb, body);
+        const bool grew = longer.length > 1.05f * body.length;
+        body = longer;
+        if (!grew)
+            break;
+    }
     return body;
 }
 

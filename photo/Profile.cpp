@@ -88,6 +88,16 @@ float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
+// How far a column stands out from the body as a band would. Shading only
+// darkens the body, so a column lighter than it (a light band on a dark
+// body, of nearly its hue) counts its lightness more than a darker one.
+float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body)
+{
+    const float dl = (a[0] - body[0]) * (a[0] > body[0] ? 0.8f : 0.4f), da = a[1] - body[1],
+                db = a[2] - body[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
 // The most common colour of a set of samples: the one with the most others
 // near it, refined as the mean of those.
 cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
@@ -471,7 +481,7 @@ std::vector<Split> splitBands(const Profile& profile)
     const int length = last - first;
     std::vector<float> contrast(profile.lab.size(), 0.f);
     for (int c = first; c < last; ++c)
-        contrast[std::size_t(c)] = profileDistance(profile.lab[std::size_t(c)], profile.body);
+        contrast[std::size_t(c)] = bandContrast(profile.lab[std::size_t(c)], profile.body);
 
     const int minWidth = std::max(2, int(std::lround(0.02 * length)));
     const int minGap = std::max(1, int(std::lround(0.006 * length)));
@@ -517,6 +527,35 @@ std::vector<Split> splitBands(const Profile& profile)
             else
                 runs.emplace_back(c, e);
             c = e;
+        }
+        // A glint or a wobble of a band's edge can break it into two pieces
+        // of one colour a sliver apart: join them again.
+        auto meanLab = [&](int s, int e) {
+            cv::Vec3f sum(0, 0, 0);
+            for (int k = s; k < e; ++k)
+                sum += profile.lab[std::size_t(k)];
+            return sum / float(std::max(1, e - s));
+        };
+        if (runs.size() >= 3) {
+            std::vector<int> widths;
+            for (auto [s, e] : runs)
+                widths.push_back(e - s);
+            std::nth_element(
+                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+            const int usual = widths[widths.size() / 2];
+            std::vector<std::pair<int, int>> joined;
+            for (auto [s, e] : runs) {
+                if (!joined.empty()) {
+                    auto& [ps, pe] = joined.back();
+                    if (s - pe < 0.35 * usual && e - ps < 1.3 * usual
+                        && profileDistance(meanLab(ps, pe), meanLab(s, e)) < 10.f) {
+                        pe = e;
+                        continue;
+                    }
+                }
+                joined.emplace_back(s, e);
+            }
+            runs = std::move(joined);
         }
         // Two bands whose gap the blur closed make one run twice as wide as
         // the others, with a change of colour inside: cut it there.
@@ -619,13 +658,14 @@ std::vector<Split> splitBands(const Profile& profile)
             const int usual = widths[widths.size() / 2];
             for (const Segment& b : bands)
                 if (2 * (b.end - b.start) < usual)
-                    split.logPenalty -= 3.0;
+                    split.logPenalty -= 5.0;
+            // A stretch left out counts as much as it looks like a band.
             for (auto [s, e] : faint) {
                 bool covered = false;
                 for (const Segment& b : bands)
                     covered = covered || (b.start < e && s < b.end);
                 if (!covered)
-                    split.logPenalty -= 6.0;
+                    split.logPenalty -= 2 * (e - s) < usual ? 2.0 : 6.0;
             }
             split.bands = std::move(bands);
             splits.push_back(std::move(split));

@@ -11,7 +11,7 @@ namespace {
 
 // Below this margin between the best reading and the next the reader
 // declines rather than guess; chosen so that a wrong proposal is rare.
-constexpr double MinMargin = 0.3;
+constexpr double MinMargin = 0.6;
 
 // Fewer pixels than this along the longer side cannot show four bands.
 constexpr int MinSide = 24;

@@ -3,7 +3,8 @@
 //   photo_inspect SEED [OUT_PREFIX]
 // prints the body found against the true one, the balanced body colour, the
 // splits with each band's colour and likeliest names, and the best readings;
-// with OUT_PREFIX writes the photo and the straightened strip as PNG.
+// with OUT_PREFIX writes the photo and the straightened strip as PNG, and
+// the profile as text.
 //   photo_inspect --survey FIRST_SEED COUNT
 // tells for each photo not read right which stage went wrong.
 #include "Decode.h"
@@ -324,6 +325,15 @@ int main(int argc, char** argv)
             QImage(out.data, out.cols, out.rows, int(out.step), QImage::Format_RGB888)
                 .save(QString::fromUtf8(argv[2])
                     + (body.wholeFrame ? "-strip-whole.png" : "-strip.png"));
+            // The profile column by column, to plot or read beside the strip.
+            const std::string name
+                = std::string(argv[2]) + (body.wholeFrame ? "-profile-whole.txt" : "-profile.txt");
+            if (std::FILE* f = std::fopen(name.c_str(), "w")) {
+                for (std::size_t c = 0; c < profile.lab.size(); ++c)
+                    std::fprintf(f, "%zu %.1f %.1f %.1f %.2f\n", c, profile.lab[c][0],
+                        profile.lab[c][1], profile.lab[c][2], profile.sheen[c]);
+                std::fclose(f);
+            }
         }
     }
     if (argc > 2)

@@ -195,8 +195,10 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
     const Decoded d = decode(p);
     const auto bodies = findBodies(d.rgb());
     ASSERT_FALSE(bodies.empty());
-    Strip strip = straighten(d.rgb(), bodies.front());
-    const Profile profile = takeProfile(strip, d.rgb(), bodies.front());
+    // The stages as the reader runs them.
+    const Body body = refineBody(d.rgb(), bodies.front());
+    Strip strip = straighten(d.rgb(), body);
+    const Profile profile = takeProfile(strip, d.rgb(), body);
     const auto splits = splitBands(profile);
     ASSERT_FALSE(splits.empty());
     bool counted = false;
