@@ -98,6 +98,9 @@ struct ScoredReading {
     double logScore = 0;
     std::vector<int> segments; // indices into the split, in reading order
     int split = 0;             // which split it came from
+    // How strongly its gaps say a band was missed: lowers its confidence
+    // whatever the other readings are, as they may miss it too.
+    double doubt = 0;
 };
 
 // Every complete reading of every split, both ways, most likely first, with

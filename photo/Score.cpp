@@ -118,6 +118,7 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
 constexpr double GapWeight = 3.0;
 constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
+constexpr double DoubtWeight = 3.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 
@@ -231,6 +232,13 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                 if (gaps[i] > allowed)
                     geometry -= MissedBandWeight * std::log(gaps[i] / allowed) + 1.0;
             }
+            // Bands are spaced evenly up to the tolerance band's gap: one
+            // gap much wider than another, or a tolerance gap many times
+            // the others, is where a band went unseen.
+            const auto [narrowest, widest] = std::minmax_element(others.begin(), others.end());
+            const double evenGap = std::max(1.0, *narrowest);
+            const double doubt = std::max(
+                {0.0, std::log(*widest / evenGap / 1.7), std::log(gaps.back() / evenGap / 4.0)});
             // The first band lies nearer its end of the body than the
             // tolerance band lies to the other.
             const Segment& head = split[std::size_t(order.front())];
@@ -265,6 +273,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         r.logScore = score;
                         r.segments = order;
                         r.split = int(s);
+                        r.doubt = doubt;
                         best[key] = r;
                     }
                 }
@@ -289,7 +298,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
     for (const auto& r : out)
         sum += std::exp(r.logScore - peak);
     for (auto& r : out)
-        r.candidate.confidence = std::exp(r.logScore - peak) / sum;
+        r.candidate.confidence = std::exp(r.logScore - peak - DoubtWeight * r.doubt) / sum;
     return out;
 }
 
