@@ -125,6 +125,15 @@ TEST_P(BodyTest, is_found_with_its_axis_and_size)
     EXPECT_NEAR(b.length, t.bodyLength, 0.1 * t.bodyLength);
     EXPECT_NEAR(b.width, t.bodyWidth, 0.15 * t.bodyWidth);
     EXPECT_FALSE(b.outline.empty());
+
+    // Measured again, its ends are those of the body itself, without the
+    // shadow, the leads or the rounded cap's dark rim.
+    const Body r = refineBody(d.rgb(), b);
+    EXPECT_LT(distance(centre, r.centre.x, r.centre.y), 0.03 * t.bodyLength);
+    const double refinedCross = t.axis.x() * r.axis.y - t.axis.y() * r.axis.x;
+    EXPECT_LT(std::abs(refinedCross), std::sin(2 * std::numbers::pi / 180));
+    EXPECT_NEAR(r.length, t.bodyLength, 0.05 * t.bodyLength);
+    EXPECT_NEAR(r.width, t.bodyWidth, 0.1 * t.bodyWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BodyTest, ::testing::ValuesIn(bodyRows), RowName());
