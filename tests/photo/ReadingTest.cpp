@@ -133,10 +133,11 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
         else
             ++wrong;
     }
-    // Far below the benchmark's aim (95 % right, 2 % wrong) and below what
-    // this stage reaches; a floor against breakage, not a measure.
-    EXPECT_GE(right, Count * 60 / 100);
-    EXPECT_LE(wrong, Count * 15 / 100);
+    // Below the benchmark's aim (95 % right, 2 % wrong) and below what this
+    // stage reaches (34 right, none wrong); a floor against breakage, not a
+    // measure.
+    EXPECT_GE(right, Count * 75 / 100);
+    EXPECT_LE(wrong, Count * 5 / 100);
 }
 
 } // namespace
