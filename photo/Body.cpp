@@ -42,6 +42,21 @@ float backgroundDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
+// How far a pixel is from the background where it lies, allowing for the
+// part's shadow: a shadow darkens the background without turning its
+// colour, and in CIELAB that scales (L + 16, a, b) by one factor. What
+// counts is the part of the difference across that direction, and how far
+// the pixel is brighter than the background or darker than any shadow.
+float partDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
+{
+    const cv::Vec3f p(v[0] + 16, v[1], v[2]), g(bg[0] + 16, bg[1], bg[2]);
+    const float g2 = std::max(g.dot(g), 1.f);
+    const float scale = p.dot(g) / g2;
+    const cv::Vec3f across = p - scale * g;
+    const float outside = std::max({0.f, scale - 1.05f, 0.7f - scale}) * std::sqrt(g2);
+    return std::sqrt(across.dot(across) + 0.5f * outside * outside);
+}
+
 Background fitBackground(const cv::Mat& lab)
 {
     const int m = std::max(2, std::min(lab.rows, lab.cols) / 40);
@@ -178,7 +193,7 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     cv::Mat distance(lab.size(), CV_32F);
     lab.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* pos) {
         distance.at<float>(pos[0], pos[1])
-            = backgroundDistance(v, bg.at(float(pos[1]) * sx, float(pos[0]) * sy));
+            = partDistance(v, bg.at(float(pos[1]) * sx, float(pos[0]) * sy));
     });
     // What stands out from the background by more than the background
     // varies along the frame's edge (paper fibres, wood grain, mat lines).
@@ -203,6 +218,10 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     cv::minMaxLoc(dt, nullptr, &maxR, nullptr, &at);
     if (maxR < 3)
         return std::nullopt;
+    // Thin things off first (leads, mat lines, grain, fibres), so that the
+    // closing below cannot fill the cells of a mat's grid.
+    const int thin = int(std::lround(0.35 * maxR));
+    mask = grownBy(erodedBy(mask, thin), thin) & mask;
     // A band of about the background's colour cuts the body in two; a
     // closing as wide as the body is thick joins the pieces again.
     const int join = 2 * int(std::lround(0.6 * maxR)) + 1;
@@ -285,6 +304,187 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
     if (found && found->length > 4 * s && found->width > 2 * s)
         bodies.push_back(*found);
     return bodies;
+}
+
+namespace {
+
+Body measureAgain(const cv::Mat& rgb, const Body& found)
+{
+    // Half as long again and nearly twice as wide: room for an end cap that
+    // a band of the background's colour cut off, and background on both
+    // sides.
+    constexpr float Along = 1.5f, Across = 1.9f;
+    const int columns = std::clamp(int(std::lround(found.length * Along)), 48, 360);
+    const float step = found.length * Along / float(columns);
+    const Sampled wide = sampleAlong(
+        rgb, found.centre, found.axis, found.length * Along, found.width * Across, columns);
+    const int rows = wide.linear.rows;
+    cv::Mat lab;
+    cv::cvtColor(wide.linear, lab, cv::COLOR_LRGB2Lab);
+
+    // The background along each side, in blocks of columns.
+    const float mid = float(rows - 1) / 2, half = found.width / 2 / step;
+    std::vector<int> outer;
+    for (int r = 0; r < rows; ++r)
+        if (std::abs(float(r) - mid) >= 1.3f * half)
+            outer.push_back(r);
+    if (outer.size() < 4)
+        return found;
+    constexpr int Block = 12;
+    const int blocks = (columns + Block - 1) / Block;
+    std::vector<cv::Vec3f> background(static_cast<std::size_t>(blocks));
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<float> ch[3];
+        for (int c = b * Block; c < std::min(columns, (b + 1) * Block); ++c)
+            for (int r : outer) {
+                const cv::Vec3f v = lab.at<cv::Vec3f>(r, c);
+                for (int k = 0; k < 3; ++k)
+                    ch[k].push_back(v[k]);
+            }
+        for (int k = 0; k < 3; ++k) {
+            auto m = ch[k].begin() + std::ptrdiff_t(ch[k].size() / 2);
+            std::nth_element(ch[k].begin(), m, ch[k].end());
+            background[std::size_t(b)][k] = *m;
+        }
+    }
+    cv::Mat distance(lab.size(), CV_32F);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            distance.at<float>(r, c)
+                = partDistance(lab.at<cv::Vec3f>(r, c), background[std::size_t(c / Block)]);
+    std::vector<float> outerDistances;
+    for (int r : outer)
+        for (int c = 0; c < columns; ++c)
+            outerDistances.push_back(distance.at<float>(r, c));
+    auto q = outerDistances.begin() + std::ptrdiff_t(double(outerDistances.size() - 1) * 0.9);
+    std::nth_element(outerDistances.begin(), q, outerDistances.end());
+    const float threshold = std::clamp(1.6f * *q, 6.f, 20.f);
+
+    // Each column's share of the body: how many of its rows near the axis
+    // stand out, and where their middle lies; and how many of the rows
+    // beyond the body do, as a mat's line or a fibre across the strip does.
+    std::vector<float> count(std::size_t(columns), 0), centre(std::size_t(columns), mid);
+    std::vector<bool> crossed(std::size_t(columns), false);
+    for (int c = 0; c < columns; ++c) {
+        float n = 0, sum = 0, beyond = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (distance.at<float>(r, c) <= threshold)
+                continue;
+            const float off = std::abs(float(r) - mid);
+            if (off <= 1.25f * half) {
+                n += 1;
+                sum += float(r);
+            } else if (off >= 1.3f * half) {
+                beyond += 1;
+            }
+        }
+        count[std::size_t(c)] = n;
+        crossed[std::size_t(c)] = beyond > 0.3f * float(outer.size());
+        if (n > 0)
+            centre[std::size_t(c)] = sum / n;
+    }
+    const int c0 = int(float(columns) * (0.5f - 0.5f / Along)),
+              c1 = int(float(columns) * (0.5f + 0.5f / Along));
+    std::vector<float> inside(count.begin() + c0, count.begin() + c1);
+    auto q75 = inside.begin() + std::ptrdiff_t(double(inside.size() - 1) * 0.75);
+    std::nth_element(inside.begin(), q75, inside.end());
+    const float full = *q75;
+    if (full < 3)
+        return found;
+
+    // The body: columns at least half as wide as it, gaps the width of a
+    // band or two bridged, the run that holds the middle.
+    // The width sets the reach too: where such bands cut off an end, the
+    // length found is short.
+    const int bridge = int(std::lround(std::max(0.14f * found.length, 0.75f * found.width) / step));
+    auto wideAt
+        = [&](int c) { return count[std::size_t(c)] >= 0.5f * full && !crossed[std::size_t(c)]; };
+    int first = -1, last = -1;
+    for (int c = 0; c < columns;) {
+        if (!wideAt(c)) {
+            ++c;
+            continue;
+        }
+        int e = c, lastWide = c;
+        while (e < columns && e - lastWide <= bridge) {
+            if (wideAt(e))
+                lastWide = e;
+            ++e;
+        }
+        if (c <= columns / 2 && lastWide >= columns / 2 - bridge) {
+            first = c;
+            last = lastWide;
+            break;
+        }
+        if (c > columns / 2)
+            break;
+        c = lastWide + 1;
+    }
+    if (first < 0)
+        return found;
+    const float length = float(last - first + 1) * step;
+    if (length < 0.6f * found.length || length > 1.5f * found.length)
+        return found;
+
+    // The axis through the middles of the columns that show the body's full
+    // width, fitted twice, the second time without the stragglers.
+    double slope = 0, offset = mid;
+    for (int pass = 0; pass < 2; ++pass) {
+        double n = 0, sc = 0, sr = 0, scc = 0, scr = 0;
+        for (int c = first; c <= last; ++c) {
+            if (count[std::size_t(c)] < 0.6f * full)
+                continue;
+            const double r = centre[std::size_t(c)];
+            if (pass == 1 && std::abs(r - (offset + slope * c)) > 0.15 * half)
+                continue;
+            n += 1;
+            sc += c;
+            sr += r;
+            scc += double(c) * c;
+            scr += double(c) * r;
+        }
+        const double det = n * scc - sc * sc;
+        if (n < 5 || std::abs(det) < 1e-9)
+            break;
+        slope = (n * scr - sc * sr) / det;
+        offset = (sr - slope * sc) / n;
+    }
+    const cv::Matx23d& m = wide.toPhoto;
+    auto toPhoto = [&](double c, double r) {
+        return cv::Point2f(
+            float(m(0, 0) * c + m(0, 1) * r + m(0, 2)), float(m(1, 0) * c + m(1, 1) * r + m(1, 2)));
+    };
+    Body body = found;
+    const double middle = (first + last) / 2.0;
+    body.centre = toPhoto(middle, offset + slope * middle);
+    const cv::Point2f normal(-found.axis.y, found.axis.x);
+    const cv::Point2f turned = found.axis + normal * float(slope);
+    body.axis = turned / float(cv::norm(turned));
+    body.length = length * float(std::sqrt(1 + slope * slope));
+    std::vector<float> widths(count.begin() + first, count.begin() + last + 1);
+    auto q90 = widths.begin() + std::ptrdiff_t(double(widths.size() - 1) * 0.9);
+    std::nth_element(widths.begin(), q90, widths.end());
+    body.width = std::max(*q90, 2.f) * step;
+    return body;
+}
+
+} // namespace
+
+Body refineBody(const cv::Mat& rgb, const Body& found)
+{
+    if (found.wholeFrame)
+        return found;
+    // Bands of about the background's colour (silver on paper) can cut the
+    // body found to half its length; each pass reaches half as far again.
+    Body body = found;
+    for (int pass = 0; pass < 5; ++pass) {
+        const Body longer = measureAgain(rgb, body);
+        const bool grew = longer.length > 1.05f * body.length;
+        body = longer;
+        if (!grew)
+            break;
+    }
+    return body;
 }
 
 } // namespace telvino::photo

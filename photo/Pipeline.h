@@ -32,6 +32,20 @@ struct Body {
 // taken as the crop itself when it is shaped like one. Most likely first.
 std::vector<Body> findBodies(const cv::Mat& rgb);
 
+// The photo sampled along an axis: `columns` samples over `length` centred
+// on `centre`, as many rows across `width` at the same step; linear RGB.
+struct Sampled {
+    cv::Mat linear;      // CV_32FC3
+    cv::Matx23d toPhoto; // (column, row) to photo (x, y)
+};
+Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, float length,
+    float width, int columns);
+
+// The body's ends, edges and axis measured again on a wide strip around the
+// one found: its end caps where a band of the background's colour cut them
+// off, without the shadow or the leads. A crop is kept as it is.
+Body refineBody(const cv::Mat& rgb, const Body& found);
+
 // The body straightened: columns run along the axis from one end to the
 // other, rows across it. Float Lab (L 0..100).
 struct Strip {
@@ -84,6 +98,9 @@ struct ScoredReading {
     double logScore = 0;
     std::vector<int> segments; // indices into the split, in reading order
     int split = 0;             // which split it came from
+    // How strongly its gaps say a band was missed: lowers its confidence
+    // whatever the other readings are, as they may miss it too.
+    double doubt = 0;
 };
 
 // Every complete reading of every split, both ways, most likely first, with

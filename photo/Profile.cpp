@@ -88,6 +88,16 @@ float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
+// How far a column stands out from the body as a band would. Shading only
+// darkens the body, so a column lighter than it (a light band on a dark
+// body, of nearly its hue) counts its lightness more than a darker one.
+float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body)
+{
+    const float dl = (a[0] - body[0]) * (a[0] > body[0] ? 0.8f : 0.4f), da = a[1] - body[1],
+                db = a[2] - body[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
 // The most common colour of a set of samples: the one with the most others
 // near it, refined as the mean of those.
 cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
@@ -127,15 +137,14 @@ cv::Vec3f columnMedian(const cv::Mat& m, int column, const std::vector<int>& row
 
 } // namespace
 
-Strip straighten(const cv::Mat& rgb, const Body& body)
+Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, float length,
+    float width, int columns)
 {
-    const float extLength = body.length * (1 + 2 * EndMargin);
-    const int columns = std::clamp(int(std::lround(extLength)), 16, MaxStripLength);
-    const float step = extLength / float(columns);
-    const int rows = std::max(8, int(std::lround(body.width / step)));
-    const cv::Point2f normal(-body.axis.y, body.axis.x);
-    const cv::Point2f origin = body.centre - body.axis * (step * float(columns - 1) / 2)
-        - normal * (step * float(rows - 1) / 2);
+    const float step = length / float(columns);
+    const int rows = std::max(8, int(std::lround(width / step)));
+    const cv::Point2f normal(-axis.y, axis.x);
+    const cv::Point2f origin
+        = centre - axis * (step * float(columns - 1) / 2) - normal * (step * float(rows - 1) / 2);
 
     // A strip much coarser than the photo would alias its noise and texture.
     cv::Mat source = rgb;
@@ -144,7 +153,7 @@ Strip straighten(const cv::Mat& rgb, const Body& body)
         std::vector<cv::Point2f> corners;
         for (float c : {0.f, float(columns - 1)})
             for (float r : {0.f, float(rows - 1)})
-                corners.push_back(origin + body.axis * (c * step) + normal * (r * step));
+                corners.push_back(origin + axis * (c * step) + normal * (r * step));
         cv::Rect box = cv::boundingRect(corners);
         const int pad = int(std::ceil(step * 2));
         box.x -= pad;
@@ -158,22 +167,42 @@ Strip straighten(const cv::Mat& rgb, const Body& body)
             offset = cv::Point2f(float(box.x), float(box.y));
         }
     }
-    Strip strip;
-    strip.toPhoto = cv::Matx23d(body.axis.x * step, normal.x * step, origin.x, body.axis.y * step,
-        normal.y * step, origin.y);
-    const cv::Matx23d toSource(body.axis.x * step, normal.x * step, origin.x - offset.x,
-        body.axis.y * step, normal.y * step, origin.y - offset.y);
+    Sampled out;
+    out.toPhoto = cv::Matx23d(
+        axis.x * step, normal.x * step, origin.x, axis.y * step, normal.y * step, origin.y);
+    const cv::Matx23d toSource(axis.x * step, normal.x * step, origin.x - offset.x, axis.y * step,
+        normal.y * step, origin.y - offset.y);
     cv::Mat warped;
     cv::warpAffine(source, warped, cv::Mat(toSource), cv::Size(columns, rows),
         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-    warped.convertTo(strip.linear, CV_32FC3, 1.0 / 255.0);
-    strip.linear.forEach<cv::Vec3f>([](cv::Vec3f& v, const int*) {
-        for (int c = 0; c < 3; ++c)
-            v[c] = toLinear(v[c]);
-    });
+    // Eight bits to linear light through a table of the 256 values.
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[std::size_t(i)] = toLinear(float(i) / 255.f);
+        return t;
+    }();
+    out.linear.create(warped.size(), CV_32FC3);
+    for (int r = 0; r < warped.rows; ++r) {
+        const std::uint8_t* in = warped.ptr<std::uint8_t>(r);
+        float* o = out.linear.ptr<float>(r);
+        for (int i = 0; i < 3 * warped.cols; ++i)
+            o[i] = table[in[i]];
+    }
+    return out;
+}
+
+Strip straighten(const cv::Mat& rgb, const Body& body)
+{
+    const float extLength = body.length * (1 + 2 * EndMargin);
+    const int columns = std::clamp(int(std::lround(extLength)), 16, MaxStripLength);
+    Sampled sampled = sampleAlong(rgb, body.centre, body.axis, extLength, body.width, columns);
+    Strip strip;
+    strip.linear = std::move(sampled.linear);
+    strip.toPhoto = sampled.toPhoto;
     strip.bodyStart = float(columns) * EndMargin / (1 + 2 * EndMargin);
     strip.bodyEnd = float(columns) - strip.bodyStart;
-    strip.rowsPerBodyWidth = float(rows);
+    strip.rowsPerBodyWidth = float(strip.linear.rows);
     return strip;
 }
 
@@ -452,7 +481,7 @@ std::vector<Split> splitBands(const Profile& profile)
     const int length = last - first;
     std::vector<float> contrast(profile.lab.size(), 0.f);
     for (int c = first; c < last; ++c)
-        contrast[std::size_t(c)] = profileDistance(profile.lab[std::size_t(c)], profile.body);
+        contrast[std::size_t(c)] = bandContrast(profile.lab[std::size_t(c)], profile.body);
 
     const int minWidth = std::max(2, int(std::lround(0.02 * length)));
     const int minGap = std::max(1, int(std::lround(0.006 * length)));
@@ -498,6 +527,35 @@ std::vector<Split> splitBands(const Profile& profile)
             else
                 runs.emplace_back(c, e);
             c = e;
+        }
+        // A glint or a wobble of a band's edge can break it into two pieces
+        // of one colour a sliver apart: join them again.
+        auto meanLab = [&](int s, int e) {
+            cv::Vec3f sum(0, 0, 0);
+            for (int k = s; k < e; ++k)
+                sum += profile.lab[std::size_t(k)];
+            return sum / float(std::max(1, e - s));
+        };
+        if (runs.size() >= 3) {
+            std::vector<int> widths;
+            for (auto [s, e] : runs)
+                widths.push_back(e - s);
+            std::nth_element(
+                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+            const int usual = widths[widths.size() / 2];
+            std::vector<std::pair<int, int>> joined;
+            for (auto [s, e] : runs) {
+                if (!joined.empty()) {
+                    auto& [ps, pe] = joined.back();
+                    if (s - pe < 0.35 * usual && e - ps < 1.3 * usual
+                        && profileDistance(meanLab(ps, pe), meanLab(s, e)) < 10.f) {
+                        pe = e;
+                        continue;
+                    }
+                }
+                joined.emplace_back(s, e);
+            }
+            runs = std::move(joined);
         }
         // Two bands whose gap the blur closed make one run twice as wide as
         // the others, with a change of colour inside: cut it there.
@@ -600,13 +658,14 @@ std::vector<Split> splitBands(const Profile& profile)
             const int usual = widths[widths.size() / 2];
             for (const Segment& b : bands)
                 if (2 * (b.end - b.start) < usual)
-                    split.logPenalty -= 3.0;
+                    split.logPenalty -= 5.0;
+            // A stretch left out counts as much as it looks like a band.
             for (auto [s, e] : faint) {
                 bool covered = false;
                 for (const Segment& b : bands)
                     covered = covered || (b.start < e && s < b.end);
                 if (!covered)
-                    split.logPenalty -= 6.0;
+                    split.logPenalty -= 2 * (e - s) < usual ? 2.0 : 6.0;
             }
             split.bands = std::move(bands);
             splits.push_back(std::move(split));

@@ -11,7 +11,7 @@ namespace {
 
 // Below this margin between the best reading and the next the reader
 // declines rather than guess; chosen so that a wrong proposal is rare.
-constexpr double MinMargin = 0.3;
+constexpr double MinMargin = 0.6;
 
 // Fewer pixels than this along the longer side cannot show four bands.
 constexpr int MinSide = 24;
@@ -99,7 +99,7 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         const double base = 0.2 + 0.7 * double(i) / double(bodies.size());
         const double share = 0.7 / double(bodies.size());
         Attempt a;
-        a.body = bodies[i];
+        a.body = refineBody(rgb, bodies[i]);
         if (!stage(Stage::Straightening, base))
             return declined(Failure::Cancelled);
         a.strip = straighten(rgb, a.body);

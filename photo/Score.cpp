@@ -116,6 +116,9 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
 // Weights of the evidence beside the colours, and how sharp the
 // probabilities are; tuned on generated photos the benchmark never sees.
 constexpr double GapWeight = 3.0;
+constexpr double MissedBandWeight = 4.0;
+constexpr double EndWeight = 2.0;
+constexpr double DoubtWeight = 3.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 
@@ -216,7 +219,37 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                 others.begin(), others.begin() + std::ptrdiff_t(others.size() / 2), others.end());
             const double usual = std::max(1.0, others[others.size() / 2]);
             const double ratio = std::max(0.5, gaps.back()) / usual;
-            const double geometry = GapWeight * std::clamp(std::log(ratio), -1.0, 1.0);
+            double geometry = GapWeight * std::clamp(std::log(ratio), -1.0, 1.0);
+            // A gap far wider than a band and the gaps beside it more likely
+            // holds a band the split missed than a gap painted so.
+            double width = 0;
+            for (const Segment& b : split)
+                width += b.end - b.start;
+            width /= double(n);
+            for (std::size_t i = 0; i < gaps.size(); ++i) {
+                const double allowed = i + 1 == gaps.size() ? std::max(3.4 * usual, 3.0 * width)
+                                                            : std::max(2.4 * usual, 1.7 * width);
+                if (gaps[i] > allowed)
+                    geometry -= MissedBandWeight * std::log(gaps[i] / allowed) + 1.0;
+            }
+            // Bands are spaced evenly up to the tolerance band's gap: one
+            // gap much wider than another, or a tolerance gap many times
+            // the others, is where a band went unseen.
+            const auto [narrowest, widest] = std::minmax_element(others.begin(), others.end());
+            const double evenGap = std::max(1.0, *narrowest);
+            const double doubt = std::max(
+                {0.0, std::log(*widest / evenGap / 1.7), std::log(gaps.back() / evenGap / 4.0)});
+            // The first band lies nearer its end of the body than the
+            // tolerance band lies to the other.
+            const Segment& head = split[std::size_t(order.front())];
+            const Segment& tail = split[std::size_t(order.back())];
+            const double headRoom = reversed ? profile.last - head.end : head.start - profile.first;
+            const double tailRoom = reversed ? tail.start - profile.first : profile.last - tail.end;
+            const double slack = std::max(1.0, 0.3 * width);
+            geometry += EndWeight
+                * std::clamp(
+                    std::log((std::max(0.0, tailRoom) + slack) / (std::max(0.0, headRoom) + slack)),
+                    -1.0, 1.0);
 
             std::vector<ColourIndex> bands(n);
             std::vector<int> pick(n, 0);
@@ -240,6 +273,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         r.logScore = score;
                         r.segments = order;
                         r.split = int(s);
+                        r.doubt = doubt;
                         best[key] = r;
                     }
                 }
@@ -251,7 +285,6 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             }
         }
     }
-    (void)profile;
     std::vector<ScoredReading> out;
     out.reserve(best.size());
     for (auto& [key, r] : best)
@@ -265,7 +298,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
     for (const auto& r : out)
         sum += std::exp(r.logScore - peak);
     for (auto& r : out)
-        r.candidate.confidence = std::exp(r.logScore - peak) / sum;
+        r.candidate.confidence = std::exp(r.logScore - peak - DoubtWeight * r.doubt) / sum;
     return out;
 }
 

@@ -72,6 +72,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FIRST_SEED COUNT [-v]\n", argv[0]);
         return 2;
     }
+    synth::keepFreedMemory();
     const std::uint64_t first = std::strtoull(argv[1], nullptr, 10);
     const int count = std::atoi(argv[2]);
     const bool verbose = argc > 3 && std::strcmp(argv[3], "-v") == 0;

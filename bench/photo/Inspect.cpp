@@ -3,7 +3,10 @@
 //   photo_inspect SEED [OUT_PREFIX]
 // prints the body found against the true one, the balanced body colour, the
 // splits with each band's colour and likeliest names, and the best readings;
-// with OUT_PREFIX writes the photo and the straightened strip as PNG.
+// with OUT_PREFIX writes the photo and the straightened strip as PNG, and
+// the profile as text.
+//   photo_inspect --survey FIRST_SEED COUNT
+// tells for each photo not read right which stage went wrong.
 #include "Decode.h"
 #include "Pipeline.h"
 #include "SynthPhoto.h"
@@ -18,7 +21,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <numbers>
 #include <numeric>
+#include <span>
+#include <string>
 
 using namespace telvino;
 
@@ -48,7 +55,9 @@ int colourStatistics(std::uint64_t first, int count, int bodyFilter)
         if (bodyFilter >= 0 && int(t.body) != bodyFilter)
             continue;
         const QPointF centre = (t.box[0] + t.box[2]) / 2;
-        const auto bodies = photo::findBodies(rgb);
+        std::vector<photo::Body> bodies;
+        for (const auto& found : photo::findBodies(rgb))
+            bodies.push_back(photo::refineBody(rgb, found));
         const photo::Body* best = nullptr;
         double bestDistance = 1e18;
         for (const auto& b : bodies) {
@@ -106,12 +115,157 @@ int colourStatistics(std::uint64_t first, int count, int bodyFilter)
     return 0;
 }
 
+// Where each photo's reading goes wrong, stage by stage: the body found (or
+// not) against the true one, whether some split puts a segment on each true
+// band, whether the reading chosen is the one on that split, and the rank of
+// each true colour there. One line per photo not read right, then counts.
+int survey(std::uint64_t first, int count)
+{
+    std::map<std::string, int> causes;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t seed = first + std::uint64_t(i);
+        const synth::Photo p = synth::generate(seed);
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
+            std::size_t(p.bytes.size()));
+        const auto decoded = photo::decodeImage(bytes);
+        if (!decoded)
+            continue;
+        const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+            const_cast<std::uint8_t*>(decoded->pixels.data()));
+        const synth::Truth& t = p.truth;
+        const photo::Outcome outcome = photo::readImage(rgb, {});
+        const bool right
+            = outcome && outcome->reading.bands == t.bands && outcome->reading.kind == t.kind;
+        if (right) {
+            ++causes["right"];
+            continue;
+        }
+        const QPointF centre = (t.box[0] + t.box[2]) / 2;
+        std::string line, cause;
+        bool bodyRight = false;
+        for (const auto& found : photo::findBodies(rgb)) {
+            const photo::Body b = photo::refineBody(rgb, found);
+            const double off = std::hypot(b.centre.x - centre.x(), b.centre.y - centre.y());
+            const double cross = std::abs(t.axis.x() * b.axis.y - t.axis.y() * b.axis.x);
+            char text[160];
+            std::snprintf(text, sizeof text, " body%s(off %.2f, %.1f°, length %.2f, width %.2f)",
+                b.wholeFrame ? "[frame]" : "", off / t.bodyLength,
+                std::asin(std::min(1.0, cross)) * 180 / std::numbers::pi, b.length / t.bodyLength,
+                b.width / t.bodyWidth);
+            line += text;
+            const bool good = off < 0.06 * t.bodyLength
+                && cross < std::sin(4 * std::numbers::pi / 180)
+                && std::abs(b.length / t.bodyLength - 1) < 0.12;
+            if (!good)
+                continue;
+            bodyRight = true;
+            photo::Strip strip = photo::straighten(rgb, b);
+            const photo::Profile profile = photo::takeProfile(strip, rgb, b);
+            const auto splits = photo::splitBands(profile);
+            // The true bands in strip columns.
+            const cv::Matx23d& m = strip.toPhoto;
+            const double det = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+            auto column = [&](QPointF q) {
+                const double x = q.x() - m(0, 2), y = q.y() - m(1, 2);
+                return (m(1, 1) * x - m(0, 1) * y) / det;
+            };
+            const double scale = std::hypot(m(0, 0), m(1, 0));
+            std::vector<double> at, half;
+            for (std::size_t k = 0; k < t.bands.size(); ++k) {
+                at.push_back(column(t.bandCentres[k]));
+                half.push_back(0.5 * t.bandWidths[k] / scale);
+            }
+            const bool reversed = at.front() > at.back();
+            int matched = -1;
+            for (std::size_t sIndex = 0; sIndex < splits.size(); ++sIndex) {
+                const auto& bands = splits[sIndex].bands;
+                if (bands.size() != t.bands.size())
+                    continue;
+                bool all = true;
+                for (std::size_t k = 0; k < bands.size() && all; ++k) {
+                    const std::size_t truthIndex = reversed ? bands.size() - 1 - k : k;
+                    const double c = (bands[k].start + bands[k].end) / 2.0;
+                    all = std::abs(c - at[truthIndex]) < std::max(1.5, half[truthIndex]);
+                }
+                if (all) {
+                    matched = int(sIndex);
+                    break;
+                }
+            }
+            std::snprintf(text, sizeof text, " kind %d, %zu splits, true at", profile.bodyKind,
+                splits.size());
+            line += text;
+            for (double c : at) {
+                std::snprintf(text, sizeof text, " %.0f", c);
+                line += text;
+            }
+            std::snprintf(text, sizeof text, " in %d..%d;", profile.first, profile.last);
+            line += text;
+            for (const auto& split : splits) {
+                line += " [";
+                for (const auto& seg : split.bands) {
+                    std::snprintf(text, sizeof text, " %d-%d", seg.start, seg.end);
+                    line += text;
+                }
+                line += " ]";
+            }
+            if (matched < 0) {
+                cause = "split missing";
+                continue;
+            }
+            const auto& bands = splits[std::size_t(matched)].bands;
+            std::string ranks = " ranks";
+            bool colours = true;
+            for (std::size_t k = 0; k < bands.size(); ++k) {
+                const std::size_t truthIndex = reversed ? bands.size() - 1 - k : k;
+                const auto& ll = bands[k].logLikelihood;
+                const photo::ColourIndex c = t.bands[truthIndex];
+                int rank = 0;
+                for (double v : ll)
+                    rank += v > ll[c];
+                std::snprintf(text, sizeof text, " %s:%d(%.0f %.0f %.0f /%.2f)",
+                    ColourNames[c].data(), rank, bands[k].lab[0], bands[k].lab[1], bands[k].lab[2],
+                    bands[k].sheen);
+                ranks += text;
+                colours = colours && rank == 0;
+            }
+            line += ranks;
+            cause = colours ? "colours first, reading not" : "colour not first";
+            break;
+        }
+        if (!bodyRight)
+            cause = "body";
+        if (!outcome)
+            cause += outcome.error().reason == photo::Failure::Ambiguous ? " / declined ambiguous"
+                                                                         : " / declined other";
+        else
+            cause += " / wrong";
+        ++causes[cause];
+        std::string said = outcome ? "read" : "declined";
+        if (outcome)
+            for (auto c : outcome->reading.bands)
+                said += std::string(" ") + ColourNames[c].data();
+        std::printf("seed %llu %dx%d %s: true", static_cast<unsigned long long>(seed), rgb.cols,
+            rgb.rows, cause.c_str());
+        for (auto c : t.bands)
+            std::printf(" %s", ColourNames[c].data());
+        std::printf(", %s;%s\n", said.c_str(), line.c_str());
+    }
+    for (const auto& [cause, n] : causes)
+        std::printf("%-40s %d\n", cause.c_str(), n);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    synth::keepFreedMemory();
+    if (argc >= 4 && std::string_view(argv[1]) == "--survey")
+        return survey(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
     if (argc >= 4 && std::string_view(argv[1]) == "--stats")
         return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
             argc > 4 ? std::atoi(argv[4]) : -1);
@@ -130,8 +284,8 @@ int main(int argc, char** argv)
     for (auto c : t.bands)
         std::printf(" %s", ColourNames[c].data());
     std::printf("\n");
-    const auto bodies = photo::findBodies(rgb);
-    for (const auto& body : bodies) {
+    for (const auto& found : photo::findBodies(rgb)) {
+        const photo::Body body = photo::refineBody(rgb, found);
         std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
             body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
             body.wholeFrame ? " (whole frame)" : "");
@@ -171,6 +325,15 @@ int main(int argc, char** argv)
             QImage(out.data, out.cols, out.rows, int(out.step), QImage::Format_RGB888)
                 .save(QString::fromUtf8(argv[2])
                     + (body.wholeFrame ? "-strip-whole.png" : "-strip.png"));
+            // The profile column by column, to plot or read beside the strip.
+            const std::string name
+                = std::string(argv[2]) + (body.wholeFrame ? "-profile-whole.txt" : "-profile.txt");
+            if (std::FILE* f = std::fopen(name.c_str(), "w")) {
+                for (std::size_t c = 0; c < profile.lab.size(); ++c)
+                    std::fprintf(f, "%zu %.1f %.1f %.1f %.2f\n", c, profile.lab[c][0],
+                        profile.lab[c][1], profile.lab[c][2], profile.sheen[c]);
+                std::fclose(f);
+            }
         }
     }
     if (argc > 2)

@@ -8,9 +8,12 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -110,39 +113,6 @@ T pick(Random& rng, std::initializer_list<std::pair<T, double>> choices)
     rng.weighted(choices, &value);
     return value;
 }
-
-// Smooth noise in 0..1 on a grid of `cell` pixels.
-class ValueNoise {
-public:
-    ValueNoise(Random& rng, double width, double height, double cell)
-        : m_cell(std::max(cell, 1.0))
-        , m_w(int(width / m_cell) + 3)
-        , m_h(int(height / m_cell) + 3)
-        , m_grid(std::size_t(m_w) * std::size_t(m_h))
-    {
-        for (float& v : m_grid)
-            v = float(rng.uniform(0, 1));
-    }
-    double at(double x, double y) const
-    {
-        const double gx = std::clamp(x / m_cell + 1, 0.0, m_w - 2.001),
-                     gy = std::clamp(y / m_cell + 1, 0.0, m_h - 2.001);
-        const int ix = int(gx), iy = int(gy);
-        double fx = gx - ix, fy = gy - iy;
-        fx = fx * fx * (3 - 2 * fx);
-        fy = fy * fy * (3 - 2 * fy);
-        auto g = [&](int i, int j) {
-            return double(m_grid[std::size_t(j) * std::size_t(m_w) + std::size_t(i)]);
-        };
-        return (g(ix, iy) * (1 - fx) + g(ix + 1, iy) * fx) * (1 - fy)
-            + (g(ix, iy + 1) * (1 - fx) + g(ix + 1, iy + 1) * fx) * fy;
-    }
-
-private:
-    double m_cell;
-    int m_w, m_h;
-    std::vector<float> m_grid;
-};
 
 double smoothstep(double a, double b, double x)
 {
@@ -306,9 +276,13 @@ struct Scene {
     double shadowStrength = 0.3, shadowSoftness = 0.5, shadowX = 0, shadowY = 0;
     Background background = Background::Paper;
     Rgb backgroundColour, lineColour;
-    double grain = 0, gridStep = 0, gridAngle = 0, gridWidth = 1;
+    double grain = 0, gridStep = 0, gridAngle = 0, gridWidth = 1, grainPeriod = 1;
+    bool grid = false;
     double vignette = 0;
     double metalGloss = 1, metalShine = 8;
+    // The camera.
+    double exposure = 1, blur = 0.5, noise = 0.5;
+    Rgb whiteBalance{1, 1, 1};
 };
 
 double radiusAt(const Scene& s, double u)
@@ -326,13 +300,460 @@ double radiusAt(const Scene& s, double u)
     return r;
 }
 
-// Signed distance from a point to the body's outline, roughly: negative inside.
-double capsuleDistance(const Scene& s, double x, double y)
+// --- drawing with whole matrices ----------------------------------------
+//
+// Every field below is a CV_32F matrix over some region, computed with
+// OpenCV's element-wise operations: a photo of twelve megapixels takes a
+// fraction of a second where a loop over its pixels took many.
+
+using Field = cv::Mat;
+
+Field clamped(const Field& x, double lo, double hi)
 {
-    const double dx = x - s.cx, dy = y - s.cy;
-    const double u = dx * s.ax + dy * s.ay + s.length / 2, v = -dx * s.ay + dy * s.ax;
-    const double cu = std::clamp(u, s.radius, s.length - s.radius);
-    return std::hypot(u - cu, v) - s.radius;
+    return cv::min(cv::max(x, lo), hi);
+}
+
+Field smoothstep(const Field& x, double a, double b)
+{
+    Field t;
+    x.convertTo(t, CV_32F, 1 / (b - a), -a / (b - a));
+    t = clamped(t, 0, 1);
+    return t.mul(t).mul(3 - 2 * t);
+}
+
+Field power(const Field& x, double p)
+{
+    Field out;
+    cv::pow(cv::max(x, 0), p, out);
+    return out;
+}
+
+Field sine(const Field& radians)
+{
+    Field c, s;
+    cv::polarToCart(cv::Mat(), radians, c, s);
+    return s;
+}
+
+Field squareRoot(const Field& x)
+{
+    Field out;
+    cv::sqrt(cv::max(x, 0), out);
+    return out;
+}
+
+// a * px + b * py + c at each pixel centre of a region of the photo.
+Field ramp(const cv::Rect& region, double a, double b, double c)
+{
+    Field xs(1, region.width, CV_32F), out(region.size(), CV_32F);
+    for (int x = 0; x < region.width; ++x)
+        xs.at<float>(x) = float(a * (region.x + x + 0.5));
+    for (int y = 0; y < region.height; ++y)
+        cv::add(xs, cv::Scalar(b * (region.y + y + 0.5) + c), out.row(y));
+    return out;
+}
+
+// Smooth noise in 0..1 with features about `cell` pixels apart: random
+// values on a coarse grid, interpolated up.
+Field valueNoise(cv::RNG& rng, cv::Size size, double cell)
+{
+    cell = std::max(cell, 1.0);
+    cv::Mat grid(int(size.height / cell) + 3, int(size.width / cell) + 3, CV_32F);
+    rng.fill(grid, cv::RNG::UNIFORM, 0.f, 1.f);
+    Field out;
+    cv::resize(grid, out, size, 0, 0, cv::INTER_CUBIC);
+    return out;
+}
+
+cv::Mat threeChannels(const Field& a, const Field& b, const Field& c)
+{
+    cv::Mat out;
+    cv::merge(std::vector<cv::Mat>{a, b, c}, out);
+    return out;
+}
+
+cv::Mat grey3(const Field& x)
+{
+    return threeChannels(x, x, x);
+}
+
+// The rectangle of the photo a rotated rectangle of the body's frame
+// covers (u along the axis from the body's left end, v across it), grown
+// by a margin and kept within the frame.
+cv::Rect regionOf(const Scene& s, double u0, double u1, double v0, double v1, double margin)
+{
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (double u : {u0, u1})
+        for (double v : {v0, v1}) {
+            const double du = u - s.length / 2;
+            const double x = s.cx + du * s.ax - v * s.ay, y = s.cy + du * s.ay + v * s.ax;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    const cv::Rect box(int(std::floor(x0 - margin)), int(std::floor(y0 - margin)),
+        int(std::ceil(x1 - x0 + 2 * margin)) + 1, int(std::ceil(y1 - y0 + 2 * margin)) + 1);
+    return box & cv::Rect(0, 0, s.width, s.height);
+}
+
+// u and v of each pixel centre of a region.
+Field alongAxis(const Scene& s, const cv::Rect& region)
+{
+    return ramp(region, s.ax, s.ay, -s.cx * s.ax - s.cy * s.ay + s.length / 2);
+}
+
+Field acrossAxis(const Scene& s, const cv::Rect& region)
+{
+    return ramp(region, -s.ay, s.ax, s.cx * s.ay - s.cy * s.ax);
+}
+
+// Rows of the frame are drawn a band at a time, so that the temporaries of
+// the element-wise operations stay small whatever the photo's size.
+constexpr int BandRows = 128;
+
+template <typename F>
+void eachBand(const Scene& s, F&& draw)
+{
+    for (int y = 0; y < s.height; y += BandRows)
+        draw(cv::Rect(0, y, s.width, std::min(BandRows, s.height - y)));
+}
+
+// The textures of what the part lies on, smooth noise over the frame.
+struct Textures {
+    Field fine, coarse, warp;
+};
+
+Textures textures(const Scene& s, cv::RNG& rng)
+{
+    const cv::Size size(s.width, s.height);
+    Textures t;
+    t.fine = valueNoise(rng, size, std::max(2.0, s.length * 0.006));
+    t.coarse = valueNoise(rng, size, std::max(8.0, s.length * 0.15));
+    if (s.background == Background::Wood)
+        t.warp = valueNoise(rng, size, std::max(8.0, s.length * 0.3));
+    return t;
+}
+
+// The background's albedo over a region, lit by the ambient and direct
+// light that reach it, before the lamp's colour: paper fibres, a mat's
+// grid, wood grain.
+cv::Mat background(const Scene& s, const Textures& t, const cv::Rect& region)
+{
+    const Field texture = (t.fine(region) + t.coarse(region) - 1) * s.grain + 1;
+    Field line; // the share of the line colour, where there are lines
+    if (s.background == Background::Wood) {
+        const Field phase = ramp(region, std::cos(s.gridAngle) / s.grainPeriod,
+                                std::sin(s.gridAngle) / s.grainPeriod, 0)
+            + 2.5 * t.warp(region);
+        const Field ring = sine(phase * (2 * std::numbers::pi)) * 0.5 + 0.5;
+        line = ring.mul(ring).mul(ring) * 0.6;
+    } else if (s.grid) {
+        const double c = std::cos(s.gridAngle), sn = std::sin(s.gridAngle);
+        auto nearLine = [&](const Field& g) {
+            Field steps, nearest;
+            Field(g / s.gridStep).convertTo(steps, CV_32S); // rounds to the nearest
+            steps.convertTo(nearest, CV_32F, s.gridStep);
+            return Field(1 - smoothstep(cv::abs(g - nearest), 0, s.gridWidth));
+        };
+        const Field nearU = nearLine(ramp(region, c, sn, 0)),
+                    nearV = nearLine(ramp(region, -sn, c, 0));
+        line = Field(cv::max(nearU, nearV)) * 0.7;
+    }
+    const double light = s.ambient + s.diffuse * s.lz;
+    const double bg[3] = {s.backgroundColour.r, s.backgroundColour.g, s.backgroundColour.b};
+    const double ln[3] = {s.lineColour.r, s.lineColour.g, s.lineColour.b};
+    std::vector<cv::Mat> channels(3);
+    for (int k = 0; k < 3; ++k) {
+        if (line.empty())
+            channels[std::size_t(k)] = texture * (bg[k] * light);
+        else
+            channels[std::size_t(k)] = (line * (ln[k] - bg[k]) + bg[k]).mul(texture) * light;
+    }
+    cv::Mat out;
+    cv::merge(channels, out);
+    return out;
+}
+
+// The part's soft shadow on what it lies on: a capsule of the body's size,
+// moved away from the light.
+void castShadow(const Scene& s, cv::Mat& photo)
+{
+    const double reach = s.shadowSoftness + 2;
+    cv::Rect region = regionOf(s, -s.radius, s.length + s.radius, -s.radius, s.radius, reach);
+    region = (region + cv::Point(int(std::floor(s.shadowX)), int(std::floor(s.shadowY))))
+        & cv::Rect(0, 0, s.width, s.height);
+    if (region.empty())
+        return;
+    Scene moved = s;
+    moved.cx += s.shadowX;
+    moved.cy += s.shadowY;
+    const Field u = alongAxis(moved, region), v = acrossAxis(moved, region);
+    const Field du = u - clamped(u, s.radius, s.length - s.radius);
+    const Field distance = squareRoot(du.mul(du) + v.mul(v)) - s.radius;
+    const Field shade
+        = 1 - s.shadowStrength * (1 - smoothstep(distance, -s.shadowSoftness, s.shadowSoftness));
+    cv::Mat target = photo(region);
+    cv::multiply(target, grey3(shade), target);
+}
+
+// The leads, thin grey cylinders from inside the caps outwards, drawn
+// straight on the photo in pieces, so that a long diagonal lead touches
+// only the pixels near it.
+void drawLeads(const Scene& s, cv::Mat& photo)
+{
+    if (!s.leads)
+        return;
+    const double hx = s.lx, hy = s.ly, hz = s.lz + 1;
+    const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+    const double lv = -s.ay * s.lx + s.ax * s.ly, hv = (-s.ay * hx + s.ax * hy) / hn;
+    const double r = s.leadRadius;
+    const double piece = std::max(48.0, 6 * r);
+    for (int side = 0; side < 2; ++side) {
+        const double from = side == 0 ? -s.leadLength[0] : s.length - s.rounding;
+        const double to = side == 0 ? s.rounding : s.length + s.leadLength[1];
+        const double tip = side == 0 ? from : to;
+        for (double a = from; a < to; a += piece) {
+            const double b = std::min(to, a + piece);
+            const cv::Rect region = regionOf(s, a, b, -r, r, 2);
+            if (region.empty())
+                continue;
+            const Field u = alongAxis(s, region), v = acrossAxis(s, region);
+            // Each pixel belongs to one piece, so the pieces meet without seams.
+            Field inPiece = (u >= a) & (u < b);
+            inPiece.convertTo(inPiece, CV_32F, 1.0 / 255);
+            const Field q = clamped(v / r, -1, 1);
+            const Field nz = squareRoot(1 - q.mul(q));
+            const Field lambert = cv::max(q * lv + nz * s.lz, 0);
+            const Field spec = power(q * hv + nz * (hz / hn), 12);
+            const Field wire = (lambert * s.diffuse + s.ambient) * 0.45 + spec * 0.8;
+            Field cover = smoothstep(r - cv::abs(v), 0, 1).mul(inPiece);
+            cover = cover.mul(smoothstep(side == 0 ? u - tip : tip - u, 0, 1));
+            cv::Mat target = photo(region);
+            target += (grey3(wire) - target).mul(grey3(cover));
+        }
+    }
+}
+
+// The body drawn in its own frame (columns along the axis, rows across it)
+// and then turned onto the photo: colour premultiplied by coverage, and the
+// coverage itself, so that its outline stays smooth.
+struct BodyImage {
+    cv::Mat colour; // CV_32FC3, premultiplied
+    Field coverage; // CV_32F
+    double u0 = 0;  // u and v at the centre of pixel (0, 0)
+    double v0 = 0;
+};
+
+BodyImage shadeBody(const Scene& s, cv::RNG& rng)
+{
+    const int pad = 2;
+    const int cols = int(std::ceil(s.length)) + 2 * pad;
+    const int rows = int(std::ceil(2 * s.radius)) + 2 * pad;
+    BodyImage image;
+    image.u0 = -(cols - s.length) / 2 + 0.5;
+    image.v0 = -rows / 2.0 + 0.5;
+    image.colour.create(rows, cols, CV_32FC3);
+    image.coverage.create(rows, cols, CV_32F);
+
+    // The profile of the body along its axis, one value per column.
+    Field u(1, cols, CV_32F), radius(1, cols, CV_32F), slope(1, cols, CV_32F);
+    for (int i = 0; i < cols; ++i) {
+        const double at = image.u0 + i;
+        u.at<float>(i) = float(at);
+        radius.at<float>(i) = float(radiusAt(s, at));
+        slope.at<float>(i) = float(radiusAt(s, at + 0.5) - radiusAt(s, at - 0.5));
+    }
+    // The paint's speckle and the metal's flakes lie on the body.
+    const Field speckleNoise = valueNoise(rng, {cols, rows}, std::max(2.0, s.radius * 0.12));
+    const Field sparkleNoise = valueNoise(rng, {cols, rows}, std::max(1.5, s.radius * 0.08));
+
+    // Light and half vector in the body's frame.
+    const double hx = s.lx, hy = s.ly, hz = s.lz + 1;
+    const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
+    const double lu = s.ax * s.lx + s.ay * s.ly, lv = -s.ay * s.lx + s.ax * s.ly;
+    const double hu = (s.ax * hx + s.ay * hy) / hn, hv = (-s.ay * hx + s.ax * hy) / hn;
+    const double body[3] = {s.body.r, s.body.g, s.body.b};
+
+    for (int j0 = 0; j0 < rows; j0 += BandRows) {
+        const int n = std::min(BandRows, rows - j0);
+        Field v(n, 1, CV_32F);
+        for (int j = 0; j < n; ++j)
+            v.at<float>(j) = float(image.v0 + j0 + j);
+        const Field U = cv::repeat(u, n, 1), R = cv::repeat(radius, n, 1),
+                    S = cv::repeat(slope, n, 1), V = cv::repeat(v, 1, cols);
+        const cv::Range these(j0, j0 + n), all = cv::Range::all();
+
+        // The cylinder's normal, tilted where the radius changes along the axis.
+        const Field q = clamped(V / cv::max(R, 1e-3), -1, 1);
+        Field nz = squareRoot(1 - q.mul(q));
+        Field nu = -S.mul(nz), nv = q.clone();
+        const Field norm = squareRoot(nu.mul(nu) + nv.mul(nv) + nz.mul(nz));
+        nu /= norm;
+        nv /= norm;
+        nz /= norm;
+        const Field lambert = cv::max(nu * lu + nv * lv + nz * s.lz, 0);
+        const Field nh = cv::max(nu * hu + nv * hv + nz * (hz / hn), 0);
+        const Field lit = lambert * s.diffuse + s.ambient;
+        const Field speckle = (speckleNoise(these, all) - 0.5) * 0.06 + 1;
+        const Field shine = power(nh, s.bodyShine) * s.bodyGloss;
+        const Field paintLit = speckle.mul(lit);
+
+        std::array<Field, 3> surface;
+        for (int k = 0; k < 3; ++k)
+            surface[std::size_t(k)] = paintLit * body[k] + shine;
+
+        for (const BandPlace& b : s.bands) {
+            const double reach = std::abs(s.bandWobble) + 1;
+            const int c0 = std::clamp(int(std::floor(b.from - reach - image.u0)), 0, cols);
+            const int c1 = std::clamp(int(std::ceil(b.to + reach - image.u0)) + 1, c0, cols);
+            if (c1 <= c0)
+                continue;
+            const cv::Range span(c0, c1);
+            const Field bu = U(all, span), bq = q(all, span);
+            // The band's edges wave a little round the body.
+            const Field wobble = sine(bq * s.bandWobbleFreq) * s.bandWobble;
+            const Field cover = smoothstep(bu - b.from - wobble, -0.5, 0.5)
+                                    .mul(1 - smoothstep(bu - b.to - wobble, -0.5, 0.5));
+            const double paint[3] = {b.paint.albedo.r, b.paint.albedo.g, b.paint.albedo.b};
+            Field bandLight, bandShine;
+            if (b.paint.metal) {
+                // Metal: little diffuse colour; it mirrors the room, bright
+                // towards the lamp and dark away from it, with a tinted glint
+                // that runs across the band and sparkle in the flakes.
+                const Field nz2 = nz(all, span).mul(nz(all, span));
+                const Field glint
+                    = power(nh(all, span), s.metalShine).mul(sparkleNoise(these, span) + 0.5)
+                    * s.metalGloss;
+                const Field room = nz2.mul(nz2).mul(lambert(all, span) * 0.4 + 0.6) * 0.5 + 0.08;
+                bandLight = lit(all, span) * 0.2 + room + glint * 1.6;
+            } else {
+                bandLight = paintLit(all, span);
+                bandShine = shine(all, span) * 0.8;
+            }
+            for (int k = 0; k < 3; ++k) {
+                Field target = surface[std::size_t(k)](all, span);
+                Field band = bandLight * paint[k];
+                if (!bandShine.empty())
+                    band += bandShine;
+                target += (band - target).mul(cover);
+            }
+        }
+        const Field coverage = smoothstep(R - cv::abs(V), 0, 1);
+        for (Field& channel : surface)
+            channel = channel.mul(coverage);
+        coverage.copyTo(image.coverage.rowRange(these));
+        cv::merge(
+            std::vector<cv::Mat>(surface.begin(), surface.end()), image.colour.rowRange(these));
+    }
+    return image;
+}
+
+void drawBody(const Scene& s, cv::RNG& rng, cv::Mat& photo)
+{
+    const BodyImage body = shadeBody(s, rng);
+    const cv::Rect region = regionOf(
+        s, body.u0 - 1, body.u0 + body.coverage.cols, body.v0 - 1, body.v0 + body.coverage.rows, 2);
+    if (region.empty())
+        return;
+    // From the body image's pixel (i, j) to the region's: the pixel centre at
+    // u = u0 + i, v = v0 + j lies at photo x = cx + (u - length/2) ax - v ay.
+    const double du = body.u0 - s.length / 2;
+    const cv::Matx23d toRegion(s.ax, -s.ay, s.cx + du * s.ax - body.v0 * s.ay - 0.5 - region.x,
+        s.ay, s.ax, s.cy + du * s.ay + body.v0 * s.ax - 0.5 - region.y);
+    cv::Mat colour, coverage;
+    cv::warpAffine(body.colour, colour, toRegion, region.size(), cv::INTER_LINEAR,
+        cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    cv::warpAffine(body.coverage, coverage, toRegion, region.size(), cv::INTER_LINEAR,
+        cv::BORDER_CONSTANT, cv::Scalar::all(0));
+    cv::Mat target = photo(region);
+    cv::multiply(target, grey3(1 - coverage), target);
+    target += colour;
+}
+
+// The light's colour over a region (one lamp, or two from either side) and
+// the lens' falloff, with the exposure and the camera's white balance.
+cv::Mat lightOver(const Scene& s, const cv::Rect& region)
+{
+    const double W = s.width, H = s.height, diag = std::hypot(W, H);
+    Field t;
+    if (s.mixed > 0)
+        t = smoothstep(ramp(region, s.mixX / (diag / 2), s.mixY / (diag / 2),
+                           -(W / 2 * s.mixX + H / 2 * s.mixY) / (diag / 2)),
+            -0.6, 0.6);
+    else
+        t = Field::zeros(region.size(), CV_32F);
+    // 1 - k ((x - W/2)² + (y - H/2)²): a row of the x part, the y part per row.
+    const double k = s.vignette / (diag * diag / 4);
+    Field across(1, region.width, CV_32F), fall(region.size(), CV_32F);
+    for (int x = 0; x < region.width; ++x) {
+        const double fx = region.x + x + 0.5 - W / 2;
+        across.at<float>(x) = float(1 - k * fx * fx);
+    }
+    for (int y = 0; y < region.height; ++y) {
+        const double fy = region.y + y + 0.5 - H / 2;
+        cv::subtract(across, cv::Scalar(k * fy * fy), fall.row(y));
+    }
+    const Rgb a = s.lightA * s.whiteBalance * s.exposure;
+    const Rgb b = s.lightB * s.whiteBalance * s.exposure;
+    return threeChannels((t * (b.r - a.r) + a.r).mul(fall), (t * (b.g - a.g) + a.g).mul(fall),
+        (t * (b.b - a.b) + a.b).mul(fall));
+}
+
+// sRGB's curve as a table, finer than eight bits: computed once.
+const std::vector<float>& gammaTable()
+{
+    static const std::vector<float> table = [] {
+        constexpr int Steps = 16384;
+        std::vector<float> t(Steps);
+        for (int i = 0; i < Steps; ++i)
+            t[std::size_t(i)] = float(toGamma(double(i) / (Steps - 1)) * 255);
+        return t;
+    }();
+    return table;
+}
+
+// Standard normal values, drawn once: each row of a photo's sensor noise is
+// a stretch of them from a place the seed picks, a far quicker source than
+// drawing millions of values for every photo, and as random to a reader.
+const std::vector<float>& normalTable()
+{
+    static const std::vector<float> table = [] {
+        std::vector<float> t(std::size_t(1) << 22);
+        cv::Mat m(1, int(t.size()), CV_32F, t.data());
+        cv::RNG(20240611).fill(m, cv::RNG::NORMAL, 0.0, 1.0);
+        return t;
+    }();
+    return table;
+}
+
+// The lens, then the sensor: blur, gamma, noise in the light and in each
+// channel, eight bits.
+cv::Mat expose(const Scene& s, cv::RNG& rng, cv::Mat& linear)
+{
+    cv::GaussianBlur(linear, linear, {}, s.blur, s.blur, cv::BORDER_REFLECT);
+    const std::vector<float>& gamma = gammaTable();
+    const std::vector<float>& normal = normalTable();
+    const float top = float(gamma.size() - 1);
+    const float grain = float(0.5 * s.noise), luma = float(s.noise);
+    const std::size_t width = std::size_t(s.width);
+    cv::Mat out(s.height, s.width, CV_8UC3);
+    // A table look-up and two additions per value: the one loop left,
+    // quicker than pow() and a fresh normal for each.
+    for (int y = 0; y < s.height; ++y) {
+        float* in = linear.ptr<float>(y);
+        const float* g = &normal[std::size_t(rng.uniform(0, int(normal.size() - 3 * width)))];
+        const float* l = &normal[std::size_t(rng.uniform(0, int(normal.size() - width)))];
+        std::uint8_t* o = out.ptr<std::uint8_t>(y);
+        for (std::size_t x = 0; x < width; ++x)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t i = 3 * x + c;
+                const float v = gamma[std::size_t(std::clamp(in[i], 0.f, 1.f) * top)] + luma * l[x]
+                    + grain * g[i];
+                o[i] = std::uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f);
+            }
+    }
+    return out;
 }
 
 } // namespace
@@ -369,9 +790,11 @@ Photo generate(std::uint64_t seed, const Overrides& o)
         if (!o.angleDegrees)
             angle = (rng.uniform(-5, 5) + (portrait ? 90 : 0) + (rng.chance(0.5) ? 180 : 0))
                 * std::numbers::pi / 180;
-        const int w = int(s.length * (1 + 2 * along)), h = int(diameter * (1 + 2 * across));
-        s.width = portrait ? h : w;
-        s.height = portrait ? w : h;
+        // The frame holds the body and its margins at whatever angle it lies.
+        const double w = s.length * (1 + 2 * along), h = diameter * (1 + 2 * across);
+        const double c = std::abs(std::cos(angle)), sn = std::abs(std::sin(angle));
+        s.width = int(c * w + sn * h);
+        s.height = int(sn * w + c * h);
     } else {
         static const std::pair<int, int> sizes[] = {{640, 480}, {1024, 768}, {1280, 960},
             {1600, 1200}, {1920, 1080}, {2592, 1944}, {4000, 3000}};
@@ -519,186 +942,52 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     s.gridStep = s.length * rng.uniform(0.3, 0.7);
     s.gridAngle = rng.uniform(0, std::numbers::pi);
     s.gridWidth = std::max(1.0, s.length * rng.uniform(0.004, 0.01));
-    const bool grid = truth.background == Background::GreenMat
+    s.grid = truth.background == Background::GreenMat
         || (truth.background == Background::GreyMat && rng.chance(0.6));
+    s.grainPeriod = s.length * rng.uniform(0.04, 0.12);
 
     // Camera.
     const double correction = clean ? 1.0 : rng.uniform(0.35, 1.0);
-    const double exposure = rng.uniform(0.8, 1.2);
-    const double blur
-        = clean ? 0.5 : std::min(rng.uniform(0.4, 1.8), std::max(0.5, 0.22 * bandWidth));
-    const double noise = clean ? 0.5 : rng.uniform(0.5, 5.0);
+    s.exposure = rng.uniform(0.8, 1.2);
+    s.blur = clean ? 0.5 : std::min(rng.uniform(0.4, 1.8), std::max(0.5, 0.22 * bandWidth));
+    s.noise = clean ? 0.5 : rng.uniform(0.5, 5.0);
     const int quality = clean ? 95 : int(rng.uniform(55, 96));
-    Rgb whiteBalance;
     {
         const Rgb seen = s.mixed > 0 ? mix(s.lightA, s.lightB, 0.5) : s.lightA;
         const Rgb assumed = mix(Rgb{1, 1, 1}, seen, correction);
         const double e = clean ? 0 : 0.03;
-        whiteBalance = {(1 + e * rng.normal()) / assumed.r, (1 + e * rng.normal()) / assumed.g,
+        s.whiteBalance = {(1 + e * rng.normal()) / assumed.r, (1 + e * rng.normal()) / assumed.g,
             (1 + e * rng.normal()) / assumed.b};
     }
 
-    const double W = s.width, H = s.height;
-    ValueNoise fine(rng, W, H, std::max(2.0, s.length * 0.006));
-    ValueNoise coarse(rng, W, H, std::max(8.0, s.length * 0.15));
-    ValueNoise warp(rng, W, H, std::max(8.0, s.length * 0.3));
-    ValueNoise sparkle(rng, W, H, std::max(1.5, s.radius * 0.08));
-    ValueNoise paintNoise(rng, W, H, std::max(2.0, s.radius * 0.12));
-    const double grainPeriod = s.length * rng.uniform(0.04, 0.12);
-    const double diag = std::hypot(W, H);
-
-    // Linear light per pixel.
-    std::vector<float> buffer(std::size_t(s.width) * std::size_t(s.height) * 3);
-    const double hx = s.lx, hy = s.ly, hz = s.lz + 1; // half vector towards a camera above
-    const double hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const double leadReachMinus = -s.leadLength[0], leadReachPlus = s.length + s.leadLength[1];
-    for (int y = 0; y < s.height; ++y) {
-        for (int x = 0; x < s.width; ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            // The background's albedo.
-            Rgb albedo = s.backgroundColour;
-            const double tex
-                = (fine.at(px, py) - 0.5) * s.grain + (coarse.at(px, py) - 0.5) * s.grain;
-            if (s.background == Background::Wood) {
-                const double across = px * std::cos(s.gridAngle) + py * std::sin(s.gridAngle);
-                const double phase = across / grainPeriod + 2.5 * warp.at(px, py);
-                const double ring = 0.5 + 0.5 * std::sin(2 * std::numbers::pi * phase);
-                albedo = mix(albedo, s.lineColour, 0.6 * ring * ring * ring);
-            } else if (grid) {
-                const double c = std::cos(s.gridAngle), sn = std::sin(s.gridAngle);
-                const double gu = px * c + py * sn, gv = -px * sn + py * c;
-                const double du = std::abs(std::remainder(gu, s.gridStep)),
-                             dv = std::abs(std::remainder(gv, s.gridStep));
-                const double line = std::max(
-                    1 - smoothstep(0, s.gridWidth, du), 1 - smoothstep(0, s.gridWidth, dv));
-                albedo = mix(albedo, s.lineColour, 0.7 * line);
-            }
-            albedo = albedo * (1 + tex);
-            double light = s.ambient + s.diffuse * s.lz;
-            // The part's shadow on it.
-            const double sd = capsuleDistance(s, px - s.shadowX, py - s.shadowY);
-            light
-                *= 1 - s.shadowStrength * (1 - smoothstep(-s.shadowSoftness, s.shadowSoftness, sd));
-            Rgb colour = albedo * light;
-
-            // The body and its leads, in the body's frame.
-            const double dx = px - s.cx, dy = py - s.cy;
-            const double u = dx * s.ax + dy * s.ay + s.length / 2, v = -dx * s.ay + dy * s.ax;
-            const bool near = std::abs(v) < s.radius + 1;
-            const double r = near ? radiusAt(s, u) : 0.0;
-            const bool onBody = near && u > 0 && u < s.length && std::abs(v) < r;
-            if (!onBody && s.leads && std::abs(v) < s.leadRadius
-                && ((u < s.rounding && u > leadReachMinus)
-                    || (u > s.length - s.rounding && u < leadReachPlus))) {
-                const double q = v / s.leadRadius, nz = std::sqrt(std::max(0.0, 1 - q * q));
-                const double nx = -s.ay * q, ny = s.ax * q;
-                const double lambert = std::max(0.0, nx * s.lx + ny * s.ly + nz * s.lz);
-                const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn), 12);
-                const double edge = smoothstep(0, 1, s.leadRadius - std::abs(v));
-                const Rgb wire = Rgb{0.45, 0.45, 0.46} * (s.ambient + s.diffuse * lambert)
-                    + Rgb{0.8, 0.8, 0.8} * spec;
-                colour = mix(colour, wire, edge);
-            }
-            if (onBody) {
-                // Cylinder normal, tilted where the radius changes along the axis.
-                const double q = std::clamp(v / r, -1.0, 1.0);
-                const double slope = (radiusAt(s, u + 0.5) - radiusAt(s, u - 0.5));
-                double nz = std::sqrt(std::max(0.0, 1 - q * q));
-                double nu = -slope * nz, nv = q;
-                const double len = std::sqrt(nu * nu + nv * nv + nz * nz);
-                nu /= len;
-                nv /= len;
-                nz /= len;
-                const double nx = nu * s.ax - nv * s.ay, ny = nu * s.ay + nv * s.ax;
-                const double lambert = std::max(0.0, nx * s.lx + ny * s.ly + nz * s.lz);
-                const double nh = std::max(0.0, (nx * hx + ny * hy + nz * hz) / hn);
-                const Paint* paint = nullptr;
-                const double wobble = s.bandWobble * std::sin(s.bandWobbleFreq * q + u * 0.0);
-                double cover = 0;
-                for (const BandPlace& b : s.bands) {
-                    const double a = smoothstep(-0.5, 0.5, u - b.from - wobble)
-                        * (1 - smoothstep(-0.5, 0.5, u - b.to - wobble));
-                    if (a > cover) {
-                        cover = a;
-                        paint = &b.paint;
-                    }
-                }
-                const double speckle = 1 + (paintNoise.at(px, py) - 0.5) * 0.06;
-                const Rgb bodyLit = s.body * speckle * (s.ambient + s.diffuse * lambert)
-                    + Rgb{1, 1, 1} * (s.bodyGloss * std::pow(nh, s.bodyShine));
-                Rgb surface = bodyLit;
-                if (paint) {
-                    Rgb bandLit;
-                    if (paint->metal) {
-                        // Metal: little diffuse colour; it mirrors the room,
-                        // bright towards the lamp and dark away from it, with
-                        // a tinted glint that runs across the band and sparkle
-                        // in the flakes.
-                        const double glint = std::pow(nh, s.metalShine) * s.metalGloss
-                            * (0.5 + 1.0 * sparkle.at(px, py));
-                        const double room
-                            = 0.08 + 0.5 * std::pow(std::max(0.0, nz), 4) * (0.6 + 0.4 * lambert);
-                        bandLit = paint->albedo * (0.2 * (s.ambient + s.diffuse * lambert) + room)
-                            + paint->albedo * 1.6 * glint;
-                    } else {
-                        bandLit = paint->albedo * speckle * (s.ambient + s.diffuse * lambert)
-                            + Rgb{1, 1, 1} * (s.bodyGloss * 0.8 * std::pow(nh, s.bodyShine));
-                    }
-                    surface = mix(bodyLit, bandLit, cover);
-                }
-                // Antialiased silhouette.
-                const double edge = std::min(smoothstep(0, 1, r - std::abs(v)), 1.0);
-                colour = mix(colour, surface, edge);
-            }
-
-            // The light's colour over the frame, and the lens' falloff.
-            const double t = s.mixed > 0 ? smoothstep(-0.6, 0.6,
-                                 ((px - W / 2) * s.mixX + (py - H / 2) * s.mixY) / (diag / 2))
-                                         : 0.0;
-            const Rgb lamp = mix(s.lightA, s.lightB, t);
-            const double fx = px - W / 2, fy = py - H / 2;
-            const double fall = 1 - s.vignette * (fx * fx + fy * fy) / (diag * diag / 4);
-            colour = colour * lamp * (fall * exposure);
-            float* out = &buffer[(std::size_t(y) * std::size_t(s.width) + std::size_t(x)) * 3];
-            out[0] = float(colour.r * whiteBalance.r);
-            out[1] = float(colour.g * whiteBalance.g);
-            out[2] = float(colour.b * whiteBalance.b);
-        }
+    // The light that reaches the camera, linear RGB: what the part lies on,
+    // its shadow, the leads, the body; the lamps' colour over all of it.
+    cv::RNG random(rng.next());
+    cv::Mat linear(s.height, s.width, CV_32FC3);
+    {
+        const Textures t = textures(s, random);
+        eachBand(s, [&](const cv::Rect& band) { background(s, t, band).copyTo(linear(band)); });
     }
+    castShadow(s, linear);
+    drawLeads(s, linear);
+    drawBody(s, random, linear);
+    eachBand(s, [&](const cv::Rect& band) {
+        cv::Mat target = linear(band);
+        cv::multiply(target, lightOver(s, band), target);
+    });
+    const cv::Mat rgb = expose(s, random, linear);
 
-    // The lens, then the sensor: gamma, noise, eight bits.
-    cv::Mat linear(s.height, s.width, CV_32FC3, buffer.data());
-    cv::GaussianBlur(linear, linear, {}, blur, blur, cv::BORDER_REFLECT);
-    cv::Mat grain(s.height, s.width, CV_32FC3), luma(s.height, s.width, CV_32F);
-    cv::RNG sensor(rng.next());
-    sensor.fill(grain, cv::RNG::NORMAL, 0.0, 0.5 * noise);
-    sensor.fill(luma, cv::RNG::NORMAL, 0.0, noise);
-    // Gamma from a table: finer than eight bits, far quicker than pow().
-    constexpr int GammaSteps = 16384;
-    std::vector<double> gamma(GammaSteps);
-    for (int i = 0; i < GammaSteps; ++i)
-        gamma[std::size_t(i)] = toGamma(double(i) / (GammaSteps - 1)) * 255;
     QImage image(s.width, s.height, QImage::Format_RGB888);
-    for (int y = 0; y < s.height; ++y) {
-        uchar* line = image.scanLine(y);
-        const auto* in = linear.ptr<cv::Vec3f>(y);
-        const auto* g = grain.ptr<cv::Vec3f>(y);
-        const auto* l = luma.ptr<float>(y);
-        for (int x = 0; x < s.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const float linearValue = std::clamp(in[x][c], 0.f, 1.f);
-                const double v
-                    = gamma[std::size_t(linearValue * (GammaSteps - 1))] + l[x] + g[x][c];
-                line[x * 3 + c] = uchar(std::clamp(int(std::lround(v)), 0, 255));
-            }
-    }
+    for (int y = 0; y < s.height; ++y)
+        std::memcpy(image.scanLine(y), rgb.ptr(y), std::size_t(s.width) * 3);
     photo.image = image;
     if (photo.fileType == FileType::Jpeg) {
         photo.bytes = encodeJpeg(image, quality);
     } else {
         QBuffer buffer(&photo.bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        // Quality 80 is zlib's quickest level but one: the pixels are the same.
+        image.save(&buffer, "PNG", 80);
     }
 
     // The truth, in photo pixels.
@@ -708,8 +997,10 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     };
     truth.box = {toPhoto(0, -s.radius), toPhoto(s.length, -s.radius), toPhoto(s.length, s.radius),
         toPhoto(0, s.radius)};
-    for (const BandPlace& b : s.bands)
+    for (const BandPlace& b : s.bands) {
         truth.bandCentres.push_back(toPhoto((b.from + b.to) / 2, 0));
+        truth.bandWidths.push_back(b.to - b.from);
+    }
     truth.axis = turned ? QPointF(-s.ax, -s.ay) : QPointF(s.ax, s.ay);
     truth.bodyLength = s.length;
     truth.bodyWidth = 2 * s.radius;
@@ -765,6 +1056,12 @@ QByteArray encodeJpeg(const QImage& image, int quality)
         bytes = QByteArray(reinterpret_cast<const char*>(job.out), qsizetype(job.outSize));
     std::free(job.out);
     return bytes;
+}
+
+void keepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 std::string describe(const Truth& truth)

@@ -34,6 +34,7 @@ struct Truth {
     std::vector<photo::ColourIndex> bands; // reading order, tolerance last
     std::array<QPointF, 4> box;            // the body's corners in the photo
     std::vector<QPointF> bandCentres;      // reading order
+    std::vector<double> bandWidths;        // along the axis, pixels, reading order
     QPointF axis;                          // unit vector from the first band's end
     double bodyLength = 0;                 // pixels
     double bodyWidth = 0;
@@ -68,6 +69,12 @@ struct Photo {
 };
 
 Photo generate(std::uint64_t seed, const Overrides& overrides = {});
+
+// For a program that generates many photos: memory freed after one photo is
+// kept for the next instead of going back to the system, whose fresh pages
+// cost more than the drawing on a virtual machine. Process-wide, so only
+// tools call it, never a library or a speed benchmark.
+void keepFreedMemory();
 
 // A line per fact, for a sidecar file or the terminal: kind, the bands'
 // Turkish names, the box.

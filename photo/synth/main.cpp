@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     const std::uint64_t seed = std::strtoull(argv[1], nullptr, 10);
     const int count = argc > 2 ? std::atoi(argv[2]) : 1;
     const std::string dir = argc > 3 ? argv[3] : ".";
+    telvino::synth::keepFreedMemory();
     for (int i = 0; i < count; ++i) {
         const auto photo = telvino::synth::generate(seed + std::uint64_t(i));
         const std::string base = dir + "/photo-" + std::to_string(seed + std::uint64_t(i));

@@ -61,23 +61,18 @@ const SceneRow sceneRows[] = {
         synth::Framing::Scene, synth::FileType::Jpeg},
     {"dark_blue_on_paper_jpeg", 107, synth::Background::Paper, synth::BodyPaint::DarkBlue,
         synth::Framing::Scene, synth::FileType::Jpeg},
+    // A gold tolerance band on a dark body under a cast, once read as yellow.
+    {"dark_blue_on_green_mat_jpeg", 108, synth::Background::GreenMat, synth::BodyPaint::DarkBlue,
+        synth::Framing::Scene, synth::FileType::Jpeg},
+    // A grey digit on a light blue body on wood, once read as brown.
+    {"light_blue_on_wood_png", 106, synth::Background::Wood, synth::BodyPaint::LightBlue,
+        synth::Framing::Scene, synth::FileType::Png},
     {"beige_crop_jpeg", 109, synth::Background::Paper, synth::BodyPaint::Beige,
         synth::Framing::TightCrop, synth::FileType::Jpeg},
     {"light_blue_crop_jpeg", 110, synth::Background::GreyMat, synth::BodyPaint::LightBlue,
         synth::Framing::TightCrop, synth::FileType::Jpeg},
     {"dark_blue_crop_png", 111, synth::Background::Wood, synth::BodyPaint::DarkBlue,
         synth::Framing::TightCrop, synth::FileType::Png},
-};
-
-// Photos this stage of the reader still reads wrong with confidence; kept
-// here, disabled, so that they stay in sight and come back when fixed.
-const SceneRow knownWrongRows[] = {
-    // The gold tolerance band, on a dark body under a cast, reads as yellow.
-    {"dark_blue_on_green_mat_jpeg", 108, synth::Background::GreenMat, synth::BodyPaint::DarkBlue,
-        synth::Framing::Scene, synth::FileType::Jpeg},
-    // A grey digit on a light blue body on wood reads as brown.
-    {"light_blue_on_wood_png", 106, synth::Background::Wood, synth::BodyPaint::LightBlue,
-        synth::Framing::Scene, synth::FileType::Png},
 };
 
 class SceneTest : public ::testing::TestWithParam<SceneRow> { };
@@ -110,19 +105,6 @@ TEST_P(SceneTest, is_read_right_or_declined_never_wrong)
 
 INSTANTIATE_TEST_SUITE_P(Bench, SceneTest, ::testing::ValuesIn(sceneRows), RowName());
 
-class KnownWrongTest : public SceneTest { };
-
-TEST_P(KnownWrongTest, DISABLED_is_read_right_or_declined_never_wrong)
-{
-    const synth::Photo p = scene(GetParam());
-    const Outcome outcome = read(p);
-    if (outcome) {
-        EXPECT_EQ(names(outcome->reading.bands), names(p.truth.bands));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Bench, KnownWrongTest, ::testing::ValuesIn(knownWrongRows), RowName());
-
 TEST(SceneTableTest, most_of_the_table_is_read_not_declined)
 {
     int proposals = 0;
@@ -151,10 +133,11 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
         else
             ++wrong;
     }
-    // Far below the benchmark's aim (95 % right, 2 % wrong) and below what
-    // this stage reaches; a floor against breakage, not a measure.
-    EXPECT_GE(right, Count * 60 / 100);
-    EXPECT_LE(wrong, Count * 15 / 100);
+    // Below the benchmark's aim (95 % right, 2 % wrong) and below what this
+    // stage reaches (34 right, none wrong); a floor against breakage, not a
+    // measure.
+    EXPECT_GE(right, Count * 75 / 100);
+    EXPECT_LE(wrong, Count * 5 / 100);
 }
 
 } // namespace

@@ -125,6 +125,15 @@ TEST_P(BodyTest, is_found_with_its_axis_and_size)
     EXPECT_NEAR(b.length, t.bodyLength, 0.1 * t.bodyLength);
     EXPECT_NEAR(b.width, t.bodyWidth, 0.15 * t.bodyWidth);
     EXPECT_FALSE(b.outline.empty());
+
+    // Measured again, its ends are those of the body itself, without the
+    // shadow, the leads or the rounded cap's dark rim.
+    const Body r = refineBody(d.rgb(), b);
+    EXPECT_LT(distance(centre, r.centre.x, r.centre.y), 0.03 * t.bodyLength);
+    const double refinedCross = t.axis.x() * r.axis.y - t.axis.y() * r.axis.x;
+    EXPECT_LT(std::abs(refinedCross), std::sin(2 * std::numbers::pi / 180));
+    EXPECT_NEAR(r.length, t.bodyLength, 0.05 * t.bodyLength);
+    EXPECT_NEAR(r.width, t.bodyWidth, 0.1 * t.bodyWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BodyTest, ::testing::ValuesIn(bodyRows), RowName());
@@ -195,8 +204,10 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
     const Decoded d = decode(p);
     const auto bodies = findBodies(d.rgb());
     ASSERT_FALSE(bodies.empty());
-    Strip strip = straighten(d.rgb(), bodies.front());
-    const Profile profile = takeProfile(strip, d.rgb(), bodies.front());
+    // The stages as the reader runs them.
+    const Body body = refineBody(d.rgb(), bodies.front());
+    Strip strip = straighten(d.rgb(), body);
+    const Profile profile = takeProfile(strip, d.rgb(), body);
     const auto splits = splitBands(profile);
     ASSERT_FALSE(splits.empty());
     bool counted = false;
@@ -255,6 +266,7 @@ TEST_P(DirectionTest, reading_starts_at_the_first_digit_whichever_way_the_part_l
     o.bands = bands({colour::Brown, colour::Black, colour::Orange, colour::Gold});
     o.angleDegrees = GetParam();
     o.background = synth::Background::GreyMat;
+    o.framing = synth::Framing::Scene;
     o.width = 800;
     o.height = 600;
     o.bodyFraction = 0.55;
@@ -280,6 +292,7 @@ TEST(ProposalTest, marks_the_body_and_each_band_where_they_are)
     o.height = 768;
     o.bodyFraction = 0.5;
     o.angleDegrees = 25;
+    o.framing = synth::Framing::Scene;
     o.clean = true;
     const synth::Photo p = synth::generate(4, o);
     const Outcome outcome = read(p);
