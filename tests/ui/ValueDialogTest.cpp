@@ -357,8 +357,8 @@ private slots:
                 entries << action->text() + " " + action->shortcut().toString();
             }
             QCOMPARE(entries,
-                (QStringList{"&Değerden renkler… Ctrl+F", "Sonuçları &kopyala Ctrl+C",
-                    "Değeri &yapıştır Ctrl+V"}));
+                (QStringList{"&Değerden renkler… Ctrl+F", "&Fotoğraftan oku… Ctrl+O",
+                    "Sonuçları &kopyala Ctrl+C", "Değeri &yapıştır Ctrl+V"}));
         }
     }
 
