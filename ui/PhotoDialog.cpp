@@ -159,7 +159,10 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
     for (const photo::MarkingKind kind : Kinds)
         m_kind->addItem(fromUtf8(photo::pageOf(kind).tabCaption));
     m_kind->setAccessibleName(QStringLiteral("Tür"));
-    form->addRow(QStringLiteral("&Tür:"), m_kind);
+    auto* kindLabel = new QLabel(QStringLiteral("&Tür:"), this);
+    kindLabel->setBuddy(m_kind);
+    form->addRow(kindLabel, m_kind);
+    QList<QLabel*> captions{kindLabel};
 
     // One set of drop-downs per kind, as the page it goes to has them; the
     // other kind's is hidden and takes no room.
@@ -180,7 +183,10 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             const QString caption = QStringLiteral("%1. Renk :").arg(band + 1);
             combo->setAccessibleName(caption);
             combo->setAccessibleDescription(bandRoleText(page, band));
-            rows->addRow(caption, combo);
+            auto* label = new QLabel(caption, sheet);
+            label->setBuddy(combo);
+            rows->addRow(label, combo);
+            captions << label;
             connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
                 if (combo->isStepping())
                     m_announcer->announce(combo->currentText());
@@ -194,6 +200,13 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
         }
         m_bandSheets[kindIndex(kind)] = sheet;
     }
+    // The kind's row and the bands' rows are separate forms; one width for
+    // their captions lines the drop-downs up.
+    int captionWidth = 0;
+    for (const QLabel* label : captions)
+        captionWidth = std::max(captionWidth, label->sizeHint().width());
+    for (QLabel* label : captions)
+        label->setMinimumWidth(captionWidth);
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
         setKind(index);
         updateApply();

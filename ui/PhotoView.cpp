@@ -88,6 +88,10 @@ void PhotoView::paintEvent(QPaintEvent*)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_image);
+    // A thin frame keeps a white or grey photo apart from the dialog.
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(target.adjusted(-0.5, -0.5, 0.5, 0.5));
 
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal scale = target.width() / m_image.width();
