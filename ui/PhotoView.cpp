@@ -60,8 +60,9 @@ QRectF PhotoView::photoRect() const
 {
     if (m_image.isNull())
         return {};
+    // A pixel all round is left for the frame.
     QSizeF size = m_image.size();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    size.scale(QSizeF(this->size()) - QSizeF(2, 2), Qt::KeepAspectRatio);
     // Never larger than the photo itself: a small crop is shown as it is.
     if (size.width() > m_image.width())
         size = m_image.size();
