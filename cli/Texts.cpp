@@ -402,10 +402,11 @@ std::string loadFailure(photo::LoadError error)
 }
 
 // The decoder's or the loader's own words, in parentheses, when they are
-// fit to print (they come from libraries, in English).
+// fit to print. They come from libraries in English (the C library's in the
+// C locale's character set), so a Turkish message goes without them.
 std::string withDetail(std::string sentence, std::string_view detail)
 {
-    if (!detail.empty() && detail.size() <= MaxArgumentBytes && isValidUtf8(detail)
+    if (!inTurkish() && !detail.empty() && detail.size() <= MaxArgumentBytes && isValidUtf8(detail)
         && !hasControlCharacters(detail)) {
         sentence += " (";
         sentence += detail;

@@ -374,6 +374,17 @@ TEST_P(PhotoCliBadFileTest, exits_2_with_a_message_as_every_bad_input)
     }
 }
 
+TEST(PhotoCliBadFileTurkishTest, says_the_readers_sentence_without_the_libraries_words)
+{
+    // The C library's own words would come in the C locale's characters
+    // ("B?yle bir dosya"): the Turkish message goes without them.
+    const std::string path = scratch().path("yok.jpg");
+    const ProcessRun r = runCli({"--photo", path}, {"LC_ALL=tr_TR.UTF-8"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "telvino-cli: 2. argüman (\"" + path + "\"): dosya açılamadı\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PhotoCliBadFileTest, testing::ValuesIn(badFileRows), RowName());
 
 struct ArgumentRow {
