@@ -16,6 +16,9 @@
 #include "ValueParser.h"
 #include "ValueTexts.h"
 
+#include "CandidateReading.h"
+#include "PhotoLoader.h"
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -218,6 +221,75 @@ std::optional<Failures> printedCodes(const Request& request, std::string& out)
     return std::nullopt;
 }
 
+// What a --photo run ends with: a status, or the problems that make it a
+// bad input (or, for a reader that cannot be loaded, a failure).
+struct PhotoRun {
+    int status = ExitSuccess;
+    std::optional<Failures> failures;
+};
+
+// --photo FILE: the reader's proposal, one colour name per line in reading
+// order; with --json one object, with --details the reading's meaning
+// after the colours. A decline is no bad input: the photo was read, it only
+// shows nothing the reader is sure of, so it has its own status.
+PhotoRun readPhoto(const Request& request, std::string_view separator, std::string& out,
+    std::string& err, std::string& detail)
+{
+    if (!request.positionals.empty())
+        return {ExitBadInput,
+            Failures{{.problem = Problem::PhotoArguments,
+                .argument = request.positionals.front().argument,
+                .text = request.positionals.front().text}}};
+    const auto reader = photo::loadReader();
+    if (!reader) {
+        detail = reader.error().detail;
+        return {ExitFailure,
+            Failures{{.problem = Problem::NoPhotoReader,
+                .load = reader.error().error,
+                .detail = detail}}};
+    }
+    const std::string path(request.photo->text);
+    const photo::Outcome outcome = (*reader)->readFile(path.c_str(), {});
+    if (!outcome) {
+        const photo::Decline& decline = outcome.error();
+        if (photo::isBadInput(decline.reason)) {
+            detail = decline.detail;
+            return {ExitBadInput,
+                Failures{{.problem = Problem::PhotoRefused,
+                    .argument = request.photo->argument,
+                    .text = request.photo->text,
+                    .photo = decline.reason,
+                    .detail = detail}}};
+        }
+        if (request.action == Action::PhotoJson) {
+            out += photoDeclineJson(decline);
+            out += '\n';
+        }
+        err += describeDecline(request.photo->text, decline.reason);
+        return {ExitDeclined, std::nullopt};
+    }
+    const photo::Proposal& proposal = *outcome;
+    const auto reading = photo::readingOf(proposal.reading);
+    switch (request.action) {
+    case Action::PhotoJson:
+        out += photoJson(proposal);
+        out += '\n';
+        break;
+    default:
+        if (const auto colours = photo::coloursOf(proposal.reading))
+            for (const Colour colour : colours->view()) {
+                out += colourName(colour);
+                out += '\n';
+            }
+        if (request.action == Action::PhotoDetails && reading) {
+            appendLines(resultTexts(*reading, separator), out);
+            appendLines(readingDetails(*reading, separator), out);
+        }
+        break;
+    }
+    return {};
+}
+
 int run(std::span<const std::string_view> args, std::string_view localeSeparator, std::string& out,
     std::string& err)
 {
@@ -238,6 +310,7 @@ int run(std::span<const std::string_view> args, std::string_view localeSeparator
         return fail({{.problem = Problem::AsWithoutCode, .argument = request.partKind->argument}});
 
     std::optional<Failures> failures;
+    std::string detail; // what a failure's words point into
     switch (request.action) {
     case Action::Help: out += helpText(); return ExitSuccess;
     case Action::Version: out += versionText(); return ExitSuccess;
@@ -258,6 +331,14 @@ int run(std::span<const std::string_view> args, std::string_view localeSeparator
     case Action::Code:
     case Action::CodeJson: failures = readPrintedCode(request, separator, out); break;
     case Action::Codes: failures = printedCodes(request, out); break;
+    case Action::Photo:
+    case Action::PhotoJson:
+    case Action::PhotoDetails: {
+        const PhotoRun photo = readPhoto(request, separator, out, err, detail);
+        if (photo.failures)
+            fail(*photo.failures);
+        return photo.status;
+    }
     case Action::Calculate:
     case Action::Json:
     case Action::Details: failures = decode(request, separator, out); break;

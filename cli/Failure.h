@@ -5,6 +5,9 @@
 #include "PageLayouts.h"
 #include "PrintedCodes.h"
 
+#include "PhotoLoader.h"
+#include "PhotoReader.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -36,6 +39,9 @@ enum class Problem {
     CodeRefused,     // --code: a text no scheme reads
     CodesArguments,  // --codes without exactly a page or kind and a value
     NoCodes,         // --codes: a value no printed code shows
+    PhotoArguments,  // --photo with colours or values beside it
+    PhotoRefused,    // --photo: a file that is not a readable JPEG or PNG, or too large
+    NoPhotoReader,   // --photo: the reader's module cannot be loaded
 };
 
 struct Failure {
@@ -49,6 +55,9 @@ struct Failure {
     std::optional<PageTextFailure> value{};
     std::optional<CodeFailure> code{};
     std::optional<Decimal> amount{}; // the value no code shows
+    std::optional<photo::Failure> photo{};
+    std::optional<photo::LoadError> load{};
+    std::string_view detail{}; // the decoder's or the dynamic loader's own words
 };
 
 } // namespace telvino::cli

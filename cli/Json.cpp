@@ -5,6 +5,8 @@
 #include "StandardSeries.h"
 #include "ValueTexts.h"
 
+#include "CandidateReading.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -142,6 +144,20 @@ Json codeReadingObject(const Reading& reading, std::string_view separator)
     return json;
 }
 
+Json colourNames(const photo::Candidate& candidate)
+{
+    Json names = Json::array();
+    if (const auto colours = photo::coloursOf(candidate))
+        for (const Colour colour : colours->view())
+            names.push_back(colourName(colour));
+    return names;
+}
+
+std::string_view kindAlias(photo::MarkingKind kind)
+{
+    return photo::pageOf(kind).alias;
+}
+
 } // namespace
 
 std::string jsonNumber(double value)
@@ -207,6 +223,47 @@ std::string codeJson(
     json["readings"] = Json::array();
     for (const Reading& reading : readings)
         json["readings"].push_back(codeReadingObject(reading, separator));
+    std::string out;
+    write(json, out);
+    return out;
+}
+
+std::string photoJson(const photo::Proposal& proposal)
+{
+    const photo::Candidate& best = proposal.reading;
+    const auto reading = photo::readingOf(best);
+    Json json;
+    json["bands"] = colourNames(best);
+    json["kind"] = kindAlias(best.kind);
+    json["value"] = nullptr;
+    json["tolerance"] = nullptr;
+    if (reading) {
+        json["value"] = number(siValue(reading->value, ComponentKind::Resistor));
+        if (reading->tolerance)
+            json["tolerance"] = number(reading->tolerance->toDouble());
+    }
+    json["confidence"] = number(best.confidence);
+    json["alternatives"] = Json::array();
+    for (const photo::Candidate& other : proposal.alternatives) {
+        Json alternative;
+        alternative["bands"] = colourNames(other);
+        alternative["kind"] = kindAlias(other.kind);
+        alternative["confidence"] = number(other.confidence);
+        json["alternatives"].push_back(std::move(alternative));
+    }
+    json["box"] = Json::array();
+    for (const photo::Point& corner : proposal.box)
+        json["box"].push_back(Json::array({number(corner.x), number(corner.y)}));
+    std::string out;
+    write(json, out);
+    return out;
+}
+
+std::string photoDeclineJson(const photo::Decline& decline)
+{
+    Json json;
+    json["bands"] = nullptr;
+    json["reason"] = photo::failureText(decline.reason);
     std::string out;
     write(json, out);
     return out;

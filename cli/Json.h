@@ -3,6 +3,8 @@
 
 #include "Reading.h"
 
+#include "PhotoReader.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,18 @@ std::string readingJson(const Reading& reading, std::string_view separator);
 // maker-dependent letter is involved.
 std::string codeJson(
     std::string_view text, std::span<const Reading> readings, std::string_view separator);
+
+// One JSON object on one line for what the photo reader proposes:
+// "bands" (the Turkish colour names in reading order), "kind" ("r4" or
+// "r5"), "value" (ohms) and "tolerance" (%) as those colours read on that
+// page (null if they do not), "confidence" (0 to 1), "alternatives" (up to
+// two {"bands", "kind", "confidence"}, most likely first) and "box", the
+// body's four corners as [x, y] in pixels of the photo.
+std::string photoJson(const photo::Proposal& proposal);
+
+// The same object when the reader declines: "bands" null and "reason", the
+// reader's Turkish sentence, as the window shows it.
+std::string photoDeclineJson(const photo::Decline& decline);
 
 // A number as the object writes it: the shortest form that reads back as
 // the same double ("6.8e-12", "0.05"); whole numbers without a fraction

@@ -24,6 +24,7 @@ enum OptionId : int {
     Code,
     Codes,
     As,
+    Photo,
 };
 
 struct OptionSpec {
@@ -43,6 +44,7 @@ constexpr OptionSpec Options[] = {
     {"--code", required_argument, Code},
     {"--codes", no_argument, Codes},
     {"--as", required_argument, As},
+    {"--photo", required_argument, Photo},
 };
 
 // getopt's table, from the same rows: the names without their dashes.
@@ -76,6 +78,7 @@ Action actionOf(int id)
     case List: return Action::List;
     case Code: return Action::Code;
     case Codes: return Action::Codes;
+    case Photo: return Action::Photo;
     default: return Action::Calculate;
     }
 }
@@ -86,15 +89,29 @@ struct Chosen {
     int second = 0;
 };
 
-// The options that choose what to do exclude each other, but for --json
-// with --code.
+// What two options that go together ask for, in either order: --json with
+// --code, --json or --details with --photo.
+std::optional<Action> pairedAction(int a, int b)
+{
+    const auto is = [&](int x, int y) { return (a == x && b == y) || (a == y && b == x); };
+    if (is(Json, Code))
+        return Action::CodeJson;
+    if (is(Json, Photo))
+        return Action::PhotoJson;
+    if (is(Details, Photo))
+        return Action::PhotoDetails;
+    return std::nullopt;
+}
+
+// The options that choose what to do exclude each other, but for the pairs
+// above.
 std::optional<Failure> chooseAction(Request& request, int id, Chosen& chosen)
 {
     if (chosen.first == id || chosen.second == id)
         return Failure{.problem = Problem::RepeatedOption, .text = flagOf(id)};
-    const bool codeJson = chosen.second == 0
-        && ((chosen.first == Json && id == Code) || (chosen.first == Code && id == Json));
-    if (chosen.first != 0 && !codeJson)
+    const auto paired
+        = chosen.first != 0 && chosen.second == 0 ? pairedAction(chosen.first, id) : std::nullopt;
+    if (chosen.first != 0 && !paired)
         return Failure{.problem = Problem::ConflictingOptions,
             .text = flagOf(chosen.first),
             .other = flagOf(id)};
@@ -103,7 +120,7 @@ std::optional<Failure> chooseAction(Request& request, int id, Chosen& chosen)
         request.action = actionOf(id);
     } else {
         chosen.second = id;
-        request.action = Action::CodeJson;
+        request.action = *paired;
     }
     return std::nullopt;
 }
@@ -226,6 +243,11 @@ std::optional<Failure> parseArguments(std::span<const std::string_view> args, Re
             if (const auto failure = chooseAction(request, id, chosen))
                 return failure;
             request.code = Positional{valueArgument, value};
+            break;
+        case Photo:
+            if (const auto failure = chooseAction(request, id, chosen))
+                return failure;
+            request.photo = Positional{valueArgument, value};
             break;
         case Json:
         case Details:

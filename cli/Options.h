@@ -12,7 +12,22 @@ namespace telvino::cli {
 
 // Calculate, Json and Details read a page's colours; Encode a page's values.
 // Code and CodeJson read a printed code, Codes gives a value's codes.
-enum class Action { Calculate, Json, Details, Encode, List, Code, CodeJson, Codes, Help, Version };
+// Photo, PhotoJson and PhotoDetails read a resistor's bands from a photo.
+enum class Action {
+    Calculate,
+    Json,
+    Details,
+    Encode,
+    List,
+    Code,
+    CodeJson,
+    Codes,
+    Photo,
+    PhotoJson,
+    PhotoDetails,
+    Help,
+    Version
+};
 
 // An argument that is not an option or an option's value, in command-line
 // order, with its 1-based position.
@@ -28,6 +43,7 @@ struct Request {
     std::optional<Positional> listPage;
     std::optional<Positional> code;     // --code TEXT
     std::optional<Positional> partKind; // --as KIND
+    std::optional<Positional> photo;    // --photo FILE
     std::vector<Positional> positionals;
 };
 
@@ -36,8 +52,9 @@ struct Request {
 // argument; "--" ends the options), everything else in order as positionals.
 // The first problem met wins; --help and --version end the reading. Every
 // argument is first checked to be valid UTF-8 of at most MaxArgumentBytes.
-// At most one of --json, --details, --encode, --list, --code and --codes is
-// given, except that --json goes with --code.
+// At most one of --json, --details, --encode, --list, --code, --codes and
+// --photo is given, except that --json goes with --code or --photo and
+// --details with --photo.
 std::optional<Failure> parseArguments(std::span<const std::string_view> args, Request& request);
 
 } // namespace telvino::cli

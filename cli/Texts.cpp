@@ -363,7 +363,64 @@ std::string noCodes(const Failure& f, std::string_view separator)
     return formatted("no printed code shows %s.", {valueText(*f.amount, *f.page, separator)});
 }
 
+// Why a photo gave no reading; in Turkish the reader's own sentence, as
+// the window shows it.
+std::string photoFailureText(photo::Failure failure)
+{
+    if (inTurkish())
+        return std::string(photo::failureText(failure));
+    using photo::Failure;
+    switch (failure) {
+    case Failure::Unreadable: return "the file cannot be opened";
+    case Failure::Empty: return "the file is empty";
+    case Failure::NotAnImage: return "the file is not a JPEG or PNG image";
+    case Failure::Truncated: return "the image file is cut short";
+    case Failure::Corrupt: return "the image file is damaged";
+    case Failure::Unsupported: return "this kind of image cannot be read";
+    case Failure::TooLarge: return "the image is too large (at most 50 megapixels)";
+    case Failure::TooSmall: return "the image is too small to read a resistor from";
+    case Failure::OutOfMemory: return "not enough memory to read the image";
+    case Failure::NoResistor: return "no readable resistor in the photo";
+    case Failure::BandsUnclear: return "the bands could not be told apart";
+    case Failure::Ambiguous: return "two readings are about equally likely";
+    case Failure::Cancelled: return "the reading was stopped";
+    }
+    return {};
+}
+
+std::string loadFailure(photo::LoadError error)
+{
+    if (inTurkish())
+        return std::string(photo::loadFailureText(error));
+    switch (error) {
+    case photo::LoadError::NotFound: return "the photo reader is not installed";
+    case photo::LoadError::Unloadable:
+    case photo::LoadError::NoEntryPoint: return "the photo reader cannot be loaded";
+    case photo::LoadError::WrongVersion: return "the photo reader belongs to another version";
+    }
+    return {};
+}
+
+// The decoder's or the loader's own words, in parentheses, when they are
+// fit to print. They come from libraries in English (the C library's in the
+// C locale's character set), so a Turkish message goes without them.
+std::string withDetail(std::string sentence, std::string_view detail)
+{
+    if (!inTurkish() && !detail.empty() && detail.size() <= MaxArgumentBytes && isValidUtf8(detail)
+        && !hasControlCharacters(detail)) {
+        sentence += " (";
+        sentence += detail;
+        sentence += ')';
+    }
+    return sentence;
+}
+
 } // namespace
+
+std::string describeDecline(std::string_view path, photo::Failure reason)
+{
+    return std::string(ProgramName) + ": " + quoted(path) + ": " + photoFailureText(reason) + "\n";
+}
 
 // The one place where every problem gets its words.
 std::string describe(const Failure& f, std::string_view separator)
@@ -483,6 +540,15 @@ std::string describe(const Failure& f, std::string_view separator)
         line(formatted(translated("argument %1$s (%2$s): %3$s"),
             {number(f.argument), quoted(f.text), noCodes(f, separator)}));
         break;
+    case Problem::PhotoArguments:
+        line(formatted(translated("--photo takes only a file, not %s"), {quoted(f.text)}));
+        break;
+    case Problem::PhotoRefused:
+        line(formatted(translated("argument %1$s (%2$s): %3$s"),
+            {number(f.argument), quoted(f.text),
+                withDetail(photoFailureText(*f.photo), f.detail)}));
+        break;
+    case Problem::NoPhotoReader: line(withDetail(loadFailure(*f.load), f.detail)); break;
     }
     return text;
 }
@@ -494,6 +560,7 @@ std::string helpText()
         "       telvino-cli [--decimal-separator SEP] --encode PAGE VALUE [OTHER...]\n"
         "       telvino-cli [--decimal-separator SEP] [--json] [--as KIND] --code TEXT\n"
         "       telvino-cli --codes PAGE VALUE\n"
+        "       telvino-cli [--json | --details] --photo FILE\n"
         "       telvino-cli --list PAGE\n"
         "       telvino-cli --help | --version\n"
         "\n"
@@ -502,7 +569,8 @@ std::string helpText()
         "another kind of part) and one colour name per band, in band order. With\n"
         "--encode it goes the other way: from a value to the colours of the bands.\n"
         "With --code it reads a code printed on a part (472, 4K7, 01C, 104K 2A, X7R)\n"
-        "every way it can be read; --codes gives the printed codes of a value.\n");
+        "every way it can be read; --codes gives the printed codes of a value.\n"
+        "With --photo it reads a resistor's bands from a JPEG or PNG photo.\n");
     text += "\n";
     text += translated("Pages:\n");
     for (const auto& page : PageLayouts)
@@ -536,6 +604,11 @@ std::string helpText()
         "  --codes                  print the printed codes of VALUE on PAGE's kind of\n"
         "                           part, as \"scheme: code\" lines (smd3, smd4, eia96,\n"
         "                           rkm for resistors; cap3, rkm for capacitors)\n"
+        "  --photo FILE             read the bands of the resistor in the photo FILE\n"
+        "                           (JPEG or PNG, at most 50 megapixels) and print their\n"
+        "                           colours, one per line, first digit first; with\n"
+        "                           --json: bands, kind, value, tolerance, confidence,\n"
+        "                           alternatives, box; with --details: what they mean\n"
         "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
         "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
         "  -l, --list PAGE          print the colours each band of PAGE accepts\n"
@@ -575,8 +648,12 @@ std::string helpText()
         "  telvino-cli --code 104K 2A\n"
         "  telvino-cli --json --as capacitor --code 103\n"
         "  telvino-cli --codes r4 4k7\n"
+        "  telvino-cli --photo resistor.jpg\n"
+        "  telvino-cli --json --photo resistor.png\n"
         "\n"
-        "Exit status: 0 on success, 2 on bad arguments, 1 when the output cannot be written.\n");
+        "Exit status: 0 on success, 2 on bad arguments (or a photo that is not a readable\n"
+        "JPEG or PNG), 3 when the photo shows no resistor whose bands can be read with\n"
+        "confidence, 1 when the output cannot be written.\n");
     return text;
 }
 

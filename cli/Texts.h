@@ -15,6 +15,10 @@ inline constexpr std::string_view ProgramName = "telvino-cli";
 // nearest ones a page shows, say) are written with `separator`.
 std::string describe(const Failure& failure, std::string_view separator = ".");
 
+// What stderr says when the photo reader declines `path`: the file and
+// why, one line.
+std::string describeDecline(std::string_view path, photo::Failure reason);
+
 std::string helpText();
 std::string versionText();
 

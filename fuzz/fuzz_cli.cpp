@@ -57,6 +57,10 @@ void checkOutputIsUsable(std::span<const std::string_view> args, const std::stri
 {
     Request request;
     FUZZ_CHECK(!parseArguments(args, request));
+    if (request.action == Action::PhotoJson) {
+        const auto json = nlohmann::json::parse(out, nullptr, false);
+        FUZZ_CHECK(!json.is_discarded() && json.is_object() && json["bands"].is_array());
+    }
     if (request.action == Action::Json || request.action == Action::CodeJson) {
         const auto json = nlohmann::json::parse(out, nullptr, false);
         FUZZ_CHECK(!json.is_discarded() && json.is_object());
@@ -102,10 +106,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::string err;
     const int status = runCli(args, localeSeparator, out, err);
 
-    FUZZ_CHECK(status == ExitSuccess || status == ExitBadInput);
-    if (status == ExitBadInput) {
+    // A photo may also be declined (3), or the reader's module be missing
+    // beside the fuzzer (1); both say so on stderr.
+    Request request;
+    const bool photo = !parseArguments(args, request)
+        && (request.action == Action::Photo || request.action == Action::PhotoJson
+            || request.action == Action::PhotoDetails);
+    FUZZ_CHECK(status == ExitSuccess || status == ExitBadInput
+        || (photo && (status == ExitDeclined || status == ExitFailure)));
+    if (status == ExitBadInput || status == ExitFailure) {
         FUZZ_CHECK(out.empty());
         FUZZ_CHECK(err.starts_with("telvino-cli: "));
+    } else if (status == ExitDeclined) {
+        FUZZ_CHECK(err.starts_with("telvino-cli: "));
+        FUZZ_CHECK(out.empty() == (request.action != Action::PhotoJson));
     } else {
         FUZZ_CHECK(err.empty());
         FUZZ_CHECK(!out.empty());

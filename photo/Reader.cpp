@@ -57,8 +57,15 @@ Proposal propose(const Attempt& a)
     const ScoredReading& best = a.readings.front();
     p.reading = best.candidate;
     p.reading.confidence = a.margin();
-    for (std::size_t i = 1; i < a.readings.size() && p.alternatives.size() < 2; ++i)
+    // The next two by their own probability: a reading's doubt about a band
+    // gone unseen lowers its probability without moving it in the score order.
+    for (std::size_t i = 1; i < a.readings.size(); ++i)
         p.alternatives.push_back(a.readings[i].candidate);
+    const auto kept
+        = p.alternatives.begin() + std::min<std::ptrdiff_t>(2, std::ssize(p.alternatives));
+    std::partial_sort(p.alternatives.begin(), kept, p.alternatives.end(),
+        [](const Candidate& x, const Candidate& y) { return x.confidence > y.confidence; });
+    p.alternatives.erase(kept, p.alternatives.end());
     const cv::Matx23d& m = a.strip.toPhoto;
     const double top = -0.5, bottom = a.strip.linear.rows - 0.5;
     const double start = a.strip.bodyStart - 0.5, end = a.strip.bodyEnd - 0.5;

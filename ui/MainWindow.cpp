@@ -11,6 +11,7 @@
 #include "MarkingsDialog.h"
 #include "PageTabWidget.h"
 #include "PageTable.h"
+#include "PhotoDialog.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "QtText.h"
@@ -22,11 +23,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,6 +49,25 @@ namespace {
 
 // How long a short message near the drop-downs stays.
 constexpr int NoticeMilliseconds = 4000;
+
+// The files "Fotoğraftan oku" takes, by their name; the reader looks at
+// what they hold.
+bool isPhotoFile(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
+        || suffix == QLatin1String("png");
+}
+
+std::optional<QString> droppedPhoto(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls())
+        if (isPhotoFile(url))
+            return url.toLocalFile();
+    return std::nullopt;
+}
 
 QString idleCaptionOf(const PageLayout& layout, std::size_t result)
 {
@@ -76,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent)
     setFixedSize(design.clientSize);
     useButtonFace();
     setAutoFillBackground(true);
+    setAcceptDrops(true);
 
     m_pageControl = new PageTabWidget(this);
     m_pageControl->setObjectName(QLatin1String(design.pageControl));
@@ -137,8 +163,8 @@ void MainWindow::buildPage(std::size_t index)
     sheet->setObjectName(QLatin1String(design.sheet));
     sheet->setAutoFillBackground(true); // button face, as the pictures' background
     sheet->setContextMenuPolicy(Qt::ActionsContextMenu);
-    sheet->addActions(
-        {m_actions.valueToColours, m_actions.otherMarkings, m_actions.copy, m_actions.paste});
+    sheet->addActions({m_actions.valueToColours, m_actions.otherMarkings, m_actions.readPhoto,
+        m_actions.copy, m_actions.paste});
     page.sheet = sheet;
     m_pageControl->addTab(sheet, fromUtf8(layout.tabCaption));
 
@@ -241,6 +267,8 @@ void MainWindow::buildActions()
         QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::showValueDialog);
     m_actions.otherMarkings = action(QStringLiteral("Diğer &işaretler…"),
         QKeySequence(Qt::CTRL | Qt::Key_K), &MainWindow::showMarkingsDialog);
+    m_actions.readPhoto = action(QStringLiteral("&Fotoğraftan oku…"),
+        QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::choosePhoto);
     m_actions.copy = action(
         QStringLiteral("Sonuçları &kopyala"), QKeySequence::Copy, &MainWindow::copyResults);
     m_actions.paste
@@ -486,12 +514,92 @@ void MainWindow::showMarkingsDialog()
     m_markings->open();
 }
 
+void MainWindow::choosePhoto()
+{
+    QFileDialog files(this, QStringLiteral("Fotoğraftan oku"), m_photoFolder);
+    files.setObjectName(QStringLiteral("PhotoFiles"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    files.setNameFilters(
+        {QStringLiteral("JPEG ve PNG resimleri (*.jpg *.jpeg *.png *.JPG *.JPEG *.PNG)"),
+            QStringLiteral("Bütün dosyalar (*)")});
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+        return;
+    const QString path = files.selectedFiles().front();
+    m_photoFolder = QFileInfo(path).absolutePath();
+    readPhotoFile(path);
+}
+
+void MainWindow::readPhotoFile(const QString& path)
+{
+    readPhoto(path, {});
+}
+
+void MainWindow::readPhotoImage(const QImage& image)
+{
+    readPhoto({}, image);
+}
+
+void MainWindow::readPhoto(const QString& path, const QImage& image)
+{
+    // Made when asked for, and the reader with it: a window that never
+    // reads a photo never loads the image library behind it.
+    PhotoDialog dialog(m_decimalSeparator, m_swatches, this);
+    if (image.isNull())
+        dialog.readFile(path);
+    else
+        dialog.readImage(image);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice())
+        return;
+    setColours(dialog.choice()->page, dialog.choice()->colours);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data && (droppedPhoto(*data) || data->hasImage()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (!data)
+        return;
+    const auto path = droppedPhoto(*data);
+    const QImage image
+        = path || !data->hasImage() ? QImage() : qvariant_cast<QImage>(data->imageData());
+    if (!path && image.isNull())
+        return;
+    event->acceptProposedAction();
+    // The dialog is modal: it runs once the drop has ended, not inside it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path, image] {
+            if (path)
+                readPhotoFile(*path);
+            else
+                readPhotoImage(image);
+        },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::pasteValue()
 {
     const auto active = activePage();
     if (!active)
         return;
     const PageLayout& layout = PageLayouts[*active];
+    // An image with no text: a photo to read. Text wins, so that a value
+    // copied from a program that adds a picture of it still pastes.
+    const QMimeData* clipboard = QApplication::clipboard()->mimeData();
+    if (clipboard && clipboard->hasImage() && clipboard->text().trimmed().isEmpty()) {
+        const QImage image = qvariant_cast<QImage>(clipboard->imageData());
+        if (!image.isNull()) {
+            readPhotoImage(image);
+            return;
+        }
+    }
     // What Ctrl+C copies reads back too: the value line's caption is dropped.
     QString text = QApplication::clipboard()->text().trimmed();
     text = text.section(QLatin1Char('\n'), 0, 0).trimmed();

@@ -28,6 +28,7 @@
 #include <optional>
 
 class QAction;
+class QImage;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -85,14 +86,23 @@ public slots:
     void showValueDialog();
     // Ctrl+K: the "Diğer işaretler" dialog, made the first time it is asked for.
     void showMarkingsDialog();
-    // Ctrl+V: the clipboard's value into the active page's value bands.
+    // Ctrl+V: the clipboard's value into the active page's value bands, or
+    // with an image and no text on the clipboard, "Fotoğraftan oku" on it.
     void pasteValue();
+    // Ctrl+O: a JPEG or PNG chosen in a file dialog, then "Fotoğraftan oku".
+    void choosePhoto();
+    // "Fotoğraftan oku" on a file or an image; "Uygula" there sets the
+    // colours on "Direnç(4)" or "Direnç(5)" and calculates nothing.
+    void readPhotoFile(const QString& path);
+    void readPhotoImage(const QImage& image);
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildPage(std::size_t index);
@@ -106,6 +116,8 @@ private:
     void buildActions();
     // Sets each band that has a colour; the others are left as they are.
     void setColours(std::int32_t page, std::span<const std::optional<Colour>> colours);
+    // The dialog on a file (a path) or an image, and what "Uygula" chose.
+    void readPhoto(const QString& path, const QImage& image);
     void describeReading(std::size_t page);
     bool useButtonFace();
     void followPalette();
@@ -135,6 +147,7 @@ private:
     struct Actions {
         QAction* valueToColours = nullptr;
         QAction* otherMarkings = nullptr;
+        QAction* readPhoto = nullptr;
         QAction* copy = nullptr;
         QAction* paste = nullptr;
     };
@@ -162,6 +175,9 @@ private:
     std::function<QString()> m_separatorSource;
     QString m_decimalSeparator = QStringLiteral(".");
     bool m_centred = false;
+    // Where the last photo was chosen, for the next file dialog; forgotten
+    // when the program ends, as every other setting.
+    QString m_photoFolder;
 };
 
 } // namespace telvino

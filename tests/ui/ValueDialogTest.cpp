@@ -389,7 +389,7 @@ private slots:
         QVERIFY(!capacitor.contains("Ters okuma"));
     }
 
-    void context_menu_holds_the_four_commands_with_their_shortcuts()
+    void context_menu_holds_the_five_commands_with_their_shortcuts()
     {
         for (std::size_t p = 0; p < telvino::PageCount; ++p) {
             QWidget* sheet = window->page(p).sheet;
@@ -401,7 +401,8 @@ private slots:
             }
             QCOMPARE(entries,
                 (QStringList{"&Değerden renkler… Ctrl+F", "Diğer &işaretler… Ctrl+K",
-                    "Sonuçları &kopyala Ctrl+C", "Değeri &yapıştır Ctrl+V"}));
+                    "&Fotoğraftan oku… Ctrl+O", "Sonuçları &kopyala Ctrl+C",
+                    "Değeri &yapıştır Ctrl+V"}));
         }
     }
 

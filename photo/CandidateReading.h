@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// A reading the photo reader proposes, as the core reads the same colours
+// picked on a page: one decoding for the window, the command line and
+// every text about it.
+
+#include "PhotoReader.h"
+
+#include "PageLayouts.h"
+#include "Reading.h"
+
+#include <optional>
+
+namespace telvino::photo {
+
+// The page a kind of marking is set on: "Direnç(4)" or "Direnç(5)".
+const PageLayout& pageOf(MarkingKind kind);
+
+// The candidate's bands as colours of the vocabulary, in reading order;
+// nullopt when one is not a colour of it.
+std::optional<BandColours> coloursOf(const Candidate& candidate);
+
+// The candidate read on its page; nullopt when its band count is not the
+// page's or a band holds a colour the band's table does not offer.
+std::optional<Reading> readingOf(const Candidate& candidate);
+
+} // namespace telvino::photo

@@ -1,0 +1,556 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Fotoğraftan oku" as a person uses it: opened with Ctrl+O and a file, by
+// dropping a file, or by pasting an image; the proposal it shows and sets
+// on the right page without calculating, another reading chosen instead, a
+// photo it cannot read with the colours picked by hand, a file that is no
+// photo, and a reading stopped with Esc. The photos with a reading are
+// clean generated ones the reader reads right today, so that work on its
+// accuracy does not make these tests fail by chance.
+#include "WindowFixture.h"
+
+#include "PhotoDialog.h"
+#include "PhotoView.h"
+#include "ResultAnnouncer.h"
+#include "SynthPhoto.h"
+
+#include "ColourTables.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fstream>
+#include <string>
+
+using namespace testing_ui;
+using telvino::Colour;
+using telvino::PhotoDialog;
+
+namespace {
+
+// Whether the reader's module is mapped into this process.
+bool readerLoaded()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("telvino-photo.so") != std::string::npos)
+            return true;
+    return false;
+}
+
+std::vector<telvino::photo::ColourIndex> indices(std::initializer_list<Colour> colours)
+{
+    std::vector<telvino::photo::ColourIndex> out;
+    for (const Colour colour : colours)
+        out.push_back(static_cast<telvino::photo::ColourIndex>(telvino::indexOf(colour)));
+    return out;
+}
+
+// Clean photos on paper, which the reader reads right.
+telvino::synth::Photo resistorPhoto(bool fiveBands, int width = 800, int height = 600)
+{
+    telvino::synth::Overrides o;
+    o.kind = fiveBands ? telvino::photo::MarkingKind::R5 : telvino::photo::MarkingKind::R4;
+    o.bands = fiveBands
+        ? indices({Colour::Orange, Colour::Orange, Colour::Black, Colour::Brown, Colour::Gold})
+        : indices({Colour::Yellow, Colour::Violet, Colour::Red, Colour::Gold});
+    o.body = fiveBands ? telvino::synth::BodyPaint::LightBlue : telvino::synth::BodyPaint::Beige;
+    o.background = telvino::synth::Background::Paper;
+    o.framing = telvino::synth::Framing::Scene;
+    o.fileType = telvino::synth::FileType::Png;
+    o.width = width;
+    o.height = height;
+    o.clean = true;
+    return telvino::synth::generate(fiveBands ? 4 : 3, o);
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage whiteImage()
+{
+    QImage image(640, 480, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The texts of the dialog's band drop-downs of the kind shown.
+QStringList dialogBands(const QDialog& dialog)
+{
+    const auto* kind = child<QComboBox>(dialog, "kind");
+    const QString alias = kind && kind->currentIndex() == 1 ? "r5" : "r4";
+    const auto* sheet = child<QWidget>(dialog, alias);
+    QStringList colours;
+    if (!sheet)
+        return colours;
+    for (int band = 1;; ++band) {
+        const auto* combo = child<QComboBox>(*sheet, QStringLiteral("band%1").arg(band));
+        if (!combo)
+            break;
+        colours << combo->currentText();
+    }
+    return colours;
+}
+
+bool pickInDialog(const QDialog& dialog, const QString& alias, const QStringList& colours)
+{
+    const auto* sheet = child<QWidget>(dialog, alias);
+    if (!sheet)
+        return false;
+    for (qsizetype band = 0; band < colours.size(); ++band)
+        if (!pick(*sheet, QStringLiteral("band%1").arg(band + 1), colours[band]))
+            return false;
+    return true;
+}
+
+// Waits until the dialog has read its photo; false when it never ends.
+bool waitForReading(QDialog& dialog)
+{
+    auto* photo = qobject_cast<PhotoDialog*>(&dialog);
+    if (!photo)
+        return false;
+    return QTest::qWaitFor([photo] { return !photo->isReading(); }, 4000);
+}
+
+// What the dialog last gave the screen reader. Its announcer lives in the
+// main window, made after the window's own, and goes with the dialog.
+QString announcement(const QDialog& dialog)
+{
+    const auto announcers = dialog.parentWidget()->findChildren<telvino::ResultAnnouncer*>(
+        Qt::FindDirectChildrenOnly);
+    return announcers.size() >= 2 ? announcers.last()->text() : QStringLiteral("<no announcer>");
+}
+
+QString shownText(const QDialog& dialog, const char* name)
+{
+    const auto* label = child<QLabel>(dialog, name);
+    return label && label->isVisibleTo(&dialog) ? label->text() : QString();
+}
+
+} // namespace
+
+class PhotoDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window;
+    QTemporaryDir files;
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    // Runs `trigger` and lets `use` work in the "Fotoğraftan oku" dialog it
+    // opens, after the reading has ended; any other modal is closed. The
+    // number of photo dialogs seen, or -1 when one had to be forced shut.
+    int withPhotoDialog(const std::function<void()>& trigger,
+        const std::function<void(QDialog&)>& use, bool waitForTheReading = true)
+    {
+        int seen = 0;
+        ModalCatcher catcher([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || dialog->objectName() != "PhotoDialog") {
+                ModalCatcher::forceClose(modal);
+                return;
+            }
+            ++seen;
+            if (waitForTheReading && !waitForReading(*dialog)) {
+                QTest::qFail("the reading never ended", __FILE__, __LINE__);
+                dialog->reject();
+                return;
+            }
+            use(*dialog);
+        });
+        catcher.run(trigger, 100);
+        return catcher.stuck() == 0 ? seen : -1;
+    }
+
+    // Colours set on a capacitor page, to see that a dialog left with Esc
+    // changes nothing.
+    void chooseSomething() { selectAll(*window, 2, {"Sarı", "Mor", "Turuncu", "Kırmızı"}); }
+
+private slots:
+    void the_reader_is_loaded_only_when_a_photo_is_read()
+    {
+        // The first test of this program: nothing has read a photo yet.
+        QVERIFY(!readerLoaded());
+        const QString path = write("first.png", pngOf(whiteImage()));
+        QCOMPARE(withPhotoDialog([&] { window->readPhotoFile(path); },
+                     [](QDialog& dialog) { dialog.reject(); }),
+            1);
+        QVERIFY(readerLoaded());
+    }
+
+    void init()
+    {
+        window = showActiveWindow();
+        QVERIFY(QApplication::activeWindow() == window.get());
+    }
+    void cleanup() { window.reset(); }
+
+    void confidence_in_words_data()
+    {
+        QTest::addColumn<double>("confidence");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("certain") << 1.0 << "emin";
+        QTest::newRow("certain from 0.8") << 0.8 << "emin";
+        QTest::newRow("just below 0.8") << 0.79 << "büyük olasılıkla";
+        QTest::newRow("likely from 0.5") << 0.5 << "büyük olasılıkla";
+        QTest::newRow("just below 0.5") << 0.49 << "emin değil";
+        QTest::newRow("where the reader still proposes") << 0.3 << "emin değil";
+    }
+
+    void confidence_in_words()
+    {
+        QFETCH(double, confidence);
+        QFETCH(QString, word);
+        QCOMPARE(telvino::confidenceWord(confidence), word);
+    }
+
+    void a_proposal_is_shown_and_applied_to_its_page_without_calculating_data()
+    {
+        QTest::addColumn<bool>("fiveBands");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("colours");
+        QTest::newRow("four bands")
+            << false << "Direnç(4)" << QStringList{"Sarı", "Mor", "Kırmızı", "Altın"};
+        QTest::newRow("five bands")
+            << true << "Direnç(5)"
+            << QStringList{"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"};
+    }
+
+    void a_proposal_is_shown_and_applied_to_its_page_without_calculating()
+    {
+        QFETCH(bool, fiveBands);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, colours);
+        const telvino::synth::Photo photo = resistorPhoto(fiveBands);
+        const QString path = write("proposal.png", photo.bytes);
+        // Start on another page with a result: the dialog's page replaces it.
+        chooseSomething();
+        calculateButton(*window).click();
+
+        QString announced;
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                QCOMPARE(child<QComboBox>(dialog, "kind")->currentText(), kind);
+                QCOMPARE(dialogBands(dialog), colours);
+                const QString confidence = shownText(dialog, "confidence");
+                QVERIFY2(confidence == "Güven: emin" || confidence == "Güven: büyük olasılıkla"
+                        || confidence == "Güven: emin değil",
+                    qPrintable(confidence));
+                QCOMPARE(shownText(dialog, "message"), QString());
+                QVERIFY(!child<QProgressBar>(dialog, "progress")->isVisibleTo(&dialog));
+
+                // The photo, its body outlined and one numbered strip per band.
+                const auto* view = child<telvino::PhotoView>(dialog, "photo");
+                QCOMPARE(view->image().size(), photo.image.size());
+                QVERIFY(view->outline().size() >= 3);
+                QCOMPARE(view->bands().size(), std::size_t(colours.size()));
+                // The first band's strip lies nearer the first true band than
+                // the last one: the numbers run in reading order.
+                const QPointF first = view->bands().front().boundingRect().center();
+                const QPointF truthFirst = photo.truth.bandCentres.front();
+                const QPointF truthLast = photo.truth.bandCentres.back();
+                QVERIFY(QLineF(first, truthFirst).length() < QLineF(first, truthLast).length());
+
+                announced = announcement(dialog);
+                auto* apply = child<QPushButton>(dialog, "apply");
+                QVERIFY(apply->isEnabled());
+                apply->click();
+            });
+        QCOMPARE(seen, 1);
+        QCOMPARE(announced.section(QLatin1Char('.'), 0, 0),
+            kind + ": " + colours.join(QStringLiteral(", ")));
+        QVERIFY(announced.contains("Güven: "));
+
+        const int page = fiveBands ? 1 : 0;
+        QCOMPARE(pageControl(*window).currentIndex(), page);
+        QCOMPARE(pageSelection(*window, page), colours);
+        // Set, not calculated: the labels keep their idle captions.
+        QCOMPARE(pageCaptions(*window, page), DesignedPages[std::size_t(page)].idleCaptions);
+        QCOMPARE(window->results(std::size_t(page)), MainWindow::Results::Idle);
+    }
+
+    void ctrl_o_chooses_a_file_and_esc_leaves_everything()
+    {
+        const QString path = write("chosen.png", resistorPhoto(false).bytes);
+        chooseSomething();
+        const QStringList before = pageSelection(*window, 2);
+        int fileDialogs = 0, photoDialogs = 0;
+        QStringList filters;
+        ModalCatcher catcher([&](QWidget* modal) {
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                ++fileDialogs;
+                filters = chooser->nameFilters();
+                chooser->selectFile(path);
+                static_cast<QDialog*>(chooser)->accept(); // as "Aç" would
+                return;
+            }
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog || dialog->objectName() != "PhotoDialog") {
+                ModalCatcher::forceClose(modal);
+                return;
+            }
+            ++photoDialogs;
+            QVERIFY(waitForReading(*dialog));
+            QCOMPARE(dialogBands(*dialog), (QStringList{"Sarı", "Mor", "Kırmızı", "Altın"}));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        catcher.run([&] { QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier); }, 100);
+        QCOMPARE(catcher.stuck(), 0);
+        QCOMPARE(fileDialogs, 1);
+        QCOMPARE(photoDialogs, 1);
+        QVERIFY(filters.front().contains("*.jpg *.jpeg *.png"));
+        QCOMPARE(pageControl(*window).currentIndex(), 2);
+        QCOMPARE(pageSelection(*window, 2), before);
+    }
+
+    void the_context_menu_offers_it_after_the_other_dialogs()
+    {
+        const QWidget* sheet = window->page(0).sheet;
+        QStringList entries;
+        for (const QAction* action : sheet->actions())
+            entries << action->text() + " " + action->shortcut().toString();
+        QCOMPARE(entries.mid(0, 3),
+            (QStringList{"&Değerden renkler… Ctrl+F", "Diğer &işaretler… Ctrl+K",
+                "&Fotoğraftan oku… Ctrl+O"}));
+    }
+
+    void dropping_an_image_file_opens_it()
+    {
+        const QString path = write("dropped.png", resistorPhoto(true).bytes);
+        const QString other = write("notes.txt", "4k7");
+        const auto drag = [&](const QString& file, bool drop) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            const QPoint at(20, 20);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &enter);
+            if (drop && enter.isAccepted()) {
+                QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(window.get(), &dropped);
+            }
+            return enter.isAccepted();
+        };
+        QVERIFY(!drag(other, false));
+
+        bool accepted = false;
+        const int seen = withPhotoDialog([&] { accepted = drag(path, true); },
+            [&](QDialog& dialog) {
+                QCOMPARE(dialogBands(dialog),
+                    (QStringList{"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"}));
+                child<QPushButton>(dialog, "apply")->click();
+            });
+        QVERIFY(accepted);
+        QCOMPARE(seen, 1);
+        QCOMPARE(pageControl(*window).currentIndex(), 1);
+        QCOMPARE(pageSelection(*window, 1),
+            (QStringList{"Turuncu", "Turuncu", "Siyah", "Kahverengi", "Altın"}));
+    }
+
+    void pasting_an_image_reads_it_and_text_still_pastes_a_value()
+    {
+        const telvino::synth::Photo photo = resistorPhoto(false);
+        QApplication::clipboard()->setImage(photo.image);
+        const int seen = withPhotoDialog(
+            [&] { QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier); },
+            [&](QDialog& dialog) {
+                QCOMPARE(
+                    child<telvino::PhotoView>(dialog, "photo")->image().size(), photo.image.size());
+                QCOMPARE(dialogBands(dialog), (QStringList{"Sarı", "Mor", "Kırmızı", "Altın"}));
+                child<QPushButton>(dialog, "apply")->click();
+            });
+        QCOMPARE(seen, 1);
+        QCOMPARE(pageSelection(*window, 0), (QStringList{"Sarı", "Mor", "Kırmızı", "Altın"}));
+
+        // Text on the clipboard is a value, as before: no dialog.
+        QApplication::clipboard()->setText("1k");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        const int none = withPhotoDialog(
+            [&] { QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier); },
+            [](QDialog& dialog) { dialog.reject(); });
+        QCOMPARE(none, 0);
+        QCOMPARE(
+            pageSelection(*window, 0), (QStringList{"Kahverengi", "Siyah", "Kırmızı", "Altın"}));
+    }
+
+    void another_reading_sets_the_drop_downs()
+    {
+        const QString path = write("alternative.png", resistorPhoto(false).bytes);
+        QStringList chosen;
+        QString kindShown;
+        bool noOther = false;
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                auto* first = child<QPushButton>(dialog, "alternative1");
+                if (!first->isVisibleTo(&dialog)) {
+                    noOther = true;
+                    dialog.reject();
+                    return;
+                }
+                // "&1 Direnç(4): Sarı, Turuncu, Kırmızı, Altın"
+                const QString text = first->text();
+                const QString kind = text.section(QLatin1Char(' '), 1, 1).chopped(1);
+                const QStringList colours = text.section(QStringLiteral(": "), 1).split(", ");
+                QVERIFY(colours != dialogBands(dialog));
+                first->click();
+                QCOMPARE(child<QComboBox>(dialog, "kind")->currentText(), kind);
+                QCOMPARE(dialogBands(dialog), colours);
+                // Said last, after the proposal if that is still being said.
+                QCOMPARE(announcement(dialog).section(QLatin1Char('\n'), -1),
+                    kind + ": " + colours.join(", "));
+                chosen = colours;
+                kindShown = kind;
+                child<QPushButton>(dialog, "apply")->click();
+            });
+        QCOMPARE(seen, 1);
+        if (noOther)
+            QSKIP("the reader offered no other reading for this photo");
+        const int page = kindShown == "Direnç(5)" ? 1 : 0;
+        QCOMPARE(pageControl(*window).currentIndex(), page);
+        QCOMPARE(pageSelection(*window, page), chosen);
+    }
+
+    void a_photo_without_a_resistor_says_so_and_the_colours_can_be_picked()
+    {
+        const QString path = write("white.png", pngOf(whiteImage()));
+        QString announced;
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                QCOMPARE(shownText(dialog, "message"),
+                    "Fotoğrafta okunabilir bir direnç yok. Renkleri kendiniz seçebilirsiniz.");
+                QCOMPARE(shownText(dialog, "confidence"), QString());
+                announced = announcement(dialog);
+                auto* apply = child<QPushButton>(dialog, "apply");
+                QVERIFY(!apply->isEnabled());
+                child<QComboBox>(dialog, "kind")->setCurrentIndex(1);
+                QVERIFY(pickInDialog(
+                    dialog, "r5", {"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"}));
+                QVERIFY(apply->isEnabled());
+                apply->click();
+            });
+        QCOMPARE(seen, 1);
+        QCOMPARE(
+            announced, "Fotoğrafta okunabilir bir direnç yok. Renkleri kendiniz seçebilirsiniz.");
+        QCOMPARE(pageControl(*window).currentIndex(), 1);
+        QCOMPARE(pageSelection(*window, 1),
+            (QStringList{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"}));
+        QCOMPARE(window->results(1), MainWindow::Results::Idle);
+    }
+
+    void a_file_that_is_no_photo_says_what_is_wrong_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text") << "notes.png" << QByteArray("4k7 5 %\n")
+                              << "Dosya bir JPEG ya da PNG resmi değil.";
+        QTest::newRow("empty") << "empty.jpg" << QByteArray() << "Dosya boş.";
+        const QByteArray png = pngOf(whiteImage());
+        QTest::newRow("cut short")
+            << "cut.png" << png.left(png.size() / 2) << "Resim dosyası yarıda kesilmiş.";
+        QTest::newRow("missing") << "" << QByteArray() << "Dosya açılamadı.";
+    }
+
+    void a_file_that_is_no_photo_says_what_is_wrong()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = name.isEmpty() ? files.filePath("no-such.png") : write(name, bytes);
+        chooseSomething();
+        const QStringList before = pageSelection(*window, 2);
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                QCOMPARE(shownText(dialog, "message"),
+                    message + QStringLiteral(" Renkleri kendiniz seçebilirsiniz."));
+                QVERIFY(child<telvino::PhotoView>(dialog, "photo")->image().isNull());
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+        QCOMPARE(seen, 1);
+        QCOMPARE(pageControl(*window).currentIndex(), 2);
+        QCOMPARE(pageSelection(*window, 2), before);
+    }
+
+    void esc_stops_a_reading_and_a_second_esc_leaves()
+    {
+        // Large enough that decoding and reading take a good while.
+        const QString path = write("large.png", resistorPhoto(false, 4000, 3000).bytes);
+        chooseSomething();
+        const QStringList before = pageSelection(*window, 2);
+        bool wasReading = false;
+        QString message;
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                auto* photo = qobject_cast<PhotoDialog*>(&dialog);
+                wasReading = photo->isReading();
+                QVERIFY(child<QProgressBar>(dialog, "progress")->isVisibleTo(&dialog));
+                QVERIFY(!child<QPushButton>(dialog, "apply")->isEnabled());
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                QVERIFY(dialog.isVisible());
+                QVERIFY(waitForReading(dialog));
+                message = shownText(dialog, "message");
+                // What was weighed is gone; the colours are for the person.
+                QVERIFY(child<telvino::PhotoView>(dialog, "photo")->bands().empty());
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                QVERIFY(!dialog.isVisible());
+            },
+            false);
+        QCOMPARE(seen, 1);
+        QVERIFY2(wasReading, "the reading ended before Esc could stop it");
+        QCOMPARE(message, "Okuma durduruldu. Renkleri kendiniz seçebilirsiniz.");
+        QCOMPARE(pageControl(*window).currentIndex(), 2);
+        QCOMPARE(pageSelection(*window, 2), before);
+    }
+
+    void every_control_is_named_and_reached_by_tab()
+    {
+        const QString path = write("tab.png", resistorPhoto(false).bytes);
+        QStringList reached;
+        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
+            [&](QDialog& dialog) {
+                dialog.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&dialog));
+                child<QComboBox>(dialog, "kind")->setFocus();
+                for (int i = 0; i < 12; ++i) {
+                    QWidget* focus = QApplication::focusWidget();
+                    QVERIFY(focus);
+                    if (reached.contains(focus->objectName()))
+                        break;
+                    reached << focus->objectName();
+                    QVERIFY2(
+                        !focus->accessibleName().isEmpty() || qobject_cast<QPushButton*>(focus),
+                        qPrintable(focus->objectName()));
+                    QTest::keyClick(focus, Qt::Key_Tab);
+                }
+                dialog.reject();
+            });
+        QCOMPARE(seen, 1);
+        for (const char* name : {"kind", "band1", "band2", "band3", "band4", "apply", "cancel"})
+            QVERIFY2(reached.contains(name), qPrintable(reached.join(' ')));
+        QVERIFY(!reached.contains("band5"));
+    }
+};
+
+QTEST_MAIN(PhotoDialogTest)
+#include "PhotoDialogTest.moc"

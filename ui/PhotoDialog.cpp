@@ -1,0 +1,548 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhotoDialog.h"
+
+#include "BandComboBox.h"
+#include "BandListModel.h"
+#include "ColourSwatches.h"
+#include "Descriptions.h"
+#include "PhotoView.h"
+#include "QtText.h"
+#include "ResultAnnouncer.h"
+
+#include "CandidateReading.h"
+#include "PhotoLoader.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace telvino {
+namespace {
+
+// The two kinds a photo is read as, in the order of the kind drop-down.
+constexpr std::array<photo::MarkingKind, 2> Kinds{photo::MarkingKind::R4, photo::MarkingKind::R5};
+
+std::size_t kindIndex(photo::MarkingKind kind)
+{
+    return kind == photo::MarkingKind::R5 ? 1 : 0;
+}
+
+// As the reader reads files itself: far more than any photo of at most
+// MaxPixels pixels needs; a larger file is not read into memory at all.
+constexpr qint64 MaxFileBytes = qint64(512) << 20;
+
+// Each stage of a reading as an equal share of the bar.
+constexpr int StageCount = 6;
+
+int percentOf(photo::Stage stage, double fraction)
+{
+    const double done = (static_cast<int>(stage) + std::clamp(fraction, 0.0, 1.0)) / StageCount;
+    return static_cast<int>(done * 100);
+}
+
+QString candidateColours(const photo::Candidate& candidate)
+{
+    QStringList names;
+    if (const auto colours = photo::coloursOf(candidate))
+        for (const Colour colour : colours->view())
+            names << fromUtf8(colourName(colour));
+    return names.join(QStringLiteral(", "));
+}
+
+QString candidateText(const photo::Candidate& candidate)
+{
+    return fromUtf8(photo::pageOf(candidate.kind).tabCaption) + QStringLiteral(": ")
+        + candidateColours(candidate);
+}
+
+QPolygonF polygonOf(std::span<const photo::Point> points)
+{
+    QPolygonF polygon;
+    for (const photo::Point& point : points)
+        polygon << QPointF(point.x, point.y);
+    return polygon;
+}
+
+// The decoded pixels as an image to show; rows of a QImage are padded.
+QImage imageOf(const photo::RgbImage& rgb)
+{
+    QImage image(rgb.width, rgb.height, QImage::Format_RGB888);
+    if (image.isNull())
+        return image;
+    const auto rowBytes = static_cast<std::size_t>(rgb.width) * 3;
+    for (int y = 0; y < rgb.height; ++y)
+        std::memcpy(image.scanLine(y), rgb.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+            rowBytes);
+    return image;
+}
+
+// A pasted image as the reader takes pixels: 8-bit RGB, rows packed.
+photo::RgbImage rgbOf(const QImage& pasted)
+{
+    const QImage image = pasted.convertToFormat(QImage::Format_RGB888);
+    photo::RgbImage rgb;
+    rgb.width = image.width();
+    rgb.height = image.height();
+    const auto rowBytes = static_cast<std::size_t>(rgb.width) * 3;
+    rgb.pixels.resize(rowBytes * static_cast<std::size_t>(rgb.height));
+    for (int y = 0; y < rgb.height; ++y)
+        std::memcpy(rgb.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
+            image.constScanLine(y), rowBytes);
+    return rgb;
+}
+
+photo::Decline declined(photo::Failure reason)
+{
+    photo::Decline decline;
+    decline.reason = reason;
+    return decline;
+}
+
+} // namespace
+
+QString confidenceWord(double confidence)
+{
+    if (confidence >= 0.8)
+        return QStringLiteral("emin");
+    if (confidence >= 0.5)
+        return QStringLiteral("büyük olasılıkla");
+    return QStringLiteral("emin değil");
+}
+
+PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PhotoDialog"));
+    setWindowTitle(QStringLiteral("Fotoğraftan oku"));
+    m_announcer = new ResultAnnouncer(this);
+
+    m_view = new PhotoView(this);
+    m_view->setObjectName(QStringLiteral("photo"));
+    m_view->setAccessibleName(QStringLiteral("Fotoğraf"));
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setAccessibleName(QStringLiteral("Okunuyor"));
+    m_stop = new QPushButton(QStringLiteral("&Durdur"), this);
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_stop->setAutoDefault(false);
+    connect(m_stop, &QPushButton::clicked, this, &PhotoDialog::stop);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_stop);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->hide();
+
+    m_confidence = new QLabel(this);
+    m_confidence->setObjectName(QStringLiteral("confidence"));
+    m_confidence->setTextFormat(Qt::PlainText);
+    m_confidence->hide();
+
+    auto* form = new QFormLayout;
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
+    for (const photo::MarkingKind kind : Kinds)
+        m_kind->addItem(fromUtf8(photo::pageOf(kind).tabCaption));
+    m_kind->setAccessibleName(QStringLiteral("Tür"));
+    auto* kindLabel = new QLabel(QStringLiteral("&Tür:"), this);
+    kindLabel->setBuddy(m_kind);
+    form->addRow(kindLabel, m_kind);
+    QList<QLabel*> captions{kindLabel};
+
+    // One set of drop-downs per kind, as the page it goes to has them; the
+    // other kind's is hidden and takes no room.
+    const std::string separator = decimalSeparator.toStdString();
+    for (const photo::MarkingKind kind : Kinds) {
+        const PageLayout& page = photo::pageOf(kind);
+        auto* sheet = new QWidget(this);
+        sheet->setObjectName(QLatin1String(page.alias.data(), qsizetype(page.alias.size())));
+        auto* rows = new QFormLayout(sheet);
+        rows->setContentsMargins(0, 0, 0, 0);
+        auto& combos = m_bands[kindIndex(kind)];
+        for (std::size_t band = 0; band < page.bands.size(); ++band) {
+            auto* combo = new BandComboBox(sheet);
+            combo->setObjectName(QStringLiteral("band%1").arg(band + 1));
+            auto* list = new BandListModel(page.bands[band].role, page.kind, swatches, combo);
+            list->setDecimalSeparator(separator);
+            combo->setModel(list);
+            const QString caption = QStringLiteral("%1. Renk :").arg(band + 1);
+            combo->setAccessibleName(caption);
+            combo->setAccessibleDescription(bandRoleText(page, band));
+            auto* label = new QLabel(caption, sheet);
+            label->setBuddy(combo);
+            rows->addRow(label, combo);
+            captions << label;
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+                if (combo->isStepping())
+                    m_announcer->announce(combo->currentText());
+                updateApply();
+            });
+            connect(combo, &BandComboBox::focusEntered, this, [this, combo] {
+                if (combo->currentIndex() > 0)
+                    m_announcer->announce(combo->currentText());
+            });
+            combos.push_back(combo);
+        }
+        m_bandSheets[kindIndex(kind)] = sheet;
+    }
+    // The kind's row and the bands' rows are separate forms; one width for
+    // their captions lines the drop-downs up.
+    int captionWidth = 0;
+    for (const QLabel* label : captions)
+        captionWidth = std::max(captionWidth, label->sizeHint().width());
+    for (QLabel* label : captions)
+        label->setMinimumWidth(captionWidth);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        setKind(index);
+        updateApply();
+    });
+
+    auto* alternatives = new QHBoxLayout;
+    m_alternativesLabel = new QLabel(QStringLiteral("Başka okumalar:"), this);
+    m_alternativesLabel->setObjectName(QStringLiteral("alternatives"));
+    m_alternativesLabel->hide();
+    alternatives->addWidget(m_alternativesLabel);
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("alternative%1").arg(i + 1));
+        button->setAutoDefault(false);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            if (i >= m_alternativeReadings.size())
+                return;
+            setCandidate(m_alternativeReadings[i]);
+            m_announcer->announce(candidateText(m_alternativeReadings[i]));
+        });
+        alternatives->addWidget(button);
+        m_alternatives[i] = button;
+    }
+    alternatives->addStretch();
+
+    m_apply = new QPushButton(QStringLiteral("&Uygula"), this);
+    m_apply->setObjectName(QStringLiteral("apply"));
+    m_apply->setDefault(true);
+    connect(m_apply, &QPushButton::clicked, this, &PhotoDialog::accept);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    // Leaves whatever is under way: unlike Esc, which first stops a reading.
+    connect(cancel, &QPushButton::clicked, this, &PhotoDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_apply);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(progressRow);
+    layout->addWidget(m_message);
+    layout->addWidget(m_confidence);
+    layout->addLayout(form);
+    for (QWidget* sheet : m_bandSheets)
+        layout->addWidget(sheet);
+    layout->addLayout(alternatives);
+    layout->addLayout(buttons);
+
+    setKind(0);
+    updateApply();
+}
+
+PhotoDialog::~PhotoDialog()
+{
+    // The thread posts back to this dialog; it ends before the dialog does.
+    if (m_job)
+        m_job->cancel = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void PhotoDialog::readFile(const QString& path)
+{
+    start({.path = path, .image = {}});
+}
+
+void PhotoDialog::readImage(const QImage& image)
+{
+    start({.path = {}, .image = image});
+}
+
+void PhotoDialog::start(Source source)
+{
+    if (m_job)
+        m_job->cancel = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_job = std::make_shared<Job>();
+    m_choice.reset();
+    m_alternativeReadings.clear();
+    for (QPushButton* button : m_alternatives)
+        button->hide();
+    m_alternativesLabel->setText(QStringLiteral("Başka okumalar:"));
+    m_alternativesLabel->hide();
+    m_view->clearMarks();
+    m_message->hide();
+    m_confidence->hide();
+    m_progress->setValue(0);
+    m_progress->show();
+    m_stop->show();
+    if (!source.image.isNull())
+        m_view->setImage(source.image);
+    updateApply();
+    m_thread = std::thread(&PhotoDialog::run, this, m_job, std::move(source));
+}
+
+void PhotoDialog::run(std::shared_ptr<Job> job, Source source)
+{
+    // Everything that touches the dialog goes back to its thread; a job
+    // that was stopped or replaced says nothing more.
+    const auto post = [this, job](auto show) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, show = std::move(show)] {
+                if (job == m_job)
+                    show();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto reader = photo::loadReader();
+    if (!reader) {
+        const QString text = fromUtf8(photo::loadFailureText(reader.error().error));
+        post([this, text] { showFailure(text); });
+        return;
+    }
+    const photo::ReaderApi& api = **reader;
+
+    photo::RgbImage pixels;
+    if (source.image.isNull()) {
+        const QFileInfo info(source.path);
+        QFile file(source.path);
+        std::optional<photo::Decline> refused;
+        if (!info.exists() || !info.isFile())
+            refused = declined(photo::Failure::Unreadable);
+        else if (info.size() > MaxFileBytes)
+            refused = declined(photo::Failure::TooLarge);
+        else if (!file.open(QIODevice::ReadOnly))
+            refused = declined(photo::Failure::Unreadable);
+        QByteArray bytes;
+        if (!refused)
+            bytes = file.readAll();
+        auto decoded = refused
+            ? Expected<photo::RgbImage, photo::Decline>(std::move(*refused))
+            : api.decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())});
+        if (!decoded) {
+            post([this, decline = decoded.error()] { showDecline(decline); });
+            return;
+        }
+        pixels = std::move(*decoded);
+        post([this, image = imageOf(pixels)] { showImage(image); });
+    } else {
+        pixels = rgbOf(source.image);
+    }
+
+    const photo::ProgressHook progress = [&](photo::Stage stage, double fraction) {
+        const int percent = percentOf(stage, fraction);
+        post([this, percent] { showProgress(percent); });
+        return !job->cancel.load();
+    };
+    const photo::Outcome outcome = api.readPixels(pixels, progress);
+    if (outcome)
+        post([this, proposal = *outcome] { showProposal(proposal); });
+    else
+        post([this, decline = outcome.error()] { showDecline(decline); });
+}
+
+void PhotoDialog::stop()
+{
+    if (m_job)
+        m_job->cancel = true;
+}
+
+void PhotoDialog::showImage(const QImage& image)
+{
+    m_view->setImage(image);
+    // The photo's proportions decide the dialog's height.
+    adjustSize();
+}
+
+void PhotoDialog::showProgress(int percent)
+{
+    m_progress->setValue(std::max(m_progress->value(), percent));
+}
+
+void PhotoDialog::showProposal(const photo::Proposal& proposal)
+{
+    m_view->setOutline(
+        polygonOf(proposal.outline.empty() ? std::span<const photo::Point>(proposal.box)
+                                           : std::span<const photo::Point>(proposal.outline)));
+    std::vector<QPolygonF> marks;
+    for (const photo::BandMark& mark : proposal.marks)
+        marks.push_back(polygonOf(mark.corners));
+    m_view->setBands(std::move(marks));
+    m_view->setAccessibleDescription(
+        QStringLiteral("Gövde ve %1 bant işaretli").arg(proposal.marks.size()));
+
+    setCandidate(proposal.reading);
+    const QString confidence
+        = QStringLiteral("Güven: ") + confidenceWord(proposal.reading.confidence);
+    m_confidence->setText(confidence);
+    m_confidence->show();
+
+    m_alternativeReadings = proposal.alternatives;
+    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
+        QPushButton* button = m_alternatives[i];
+        if (i < m_alternativeReadings.size() && photo::coloursOf(m_alternativeReadings[i])) {
+            const QString text = candidateText(m_alternativeReadings[i]);
+            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            button->setAccessibleName(QStringLiteral("Başka okuma %1: %2").arg(i + 1).arg(text));
+            button->show();
+        } else {
+            button->hide();
+        }
+    }
+    m_announcer->announce(candidateText(proposal.reading) + QStringLiteral(". ") + confidence);
+    finish();
+    bands().front()->setFocus(Qt::OtherFocusReason);
+}
+
+void PhotoDialog::showDecline(const photo::Decline& decline)
+{
+    if (!decline.outline.empty())
+        m_view->setOutline(polygonOf(decline.outline));
+    // Even without a proposal, what the reader weighed is offered.
+    m_alternativeReadings.clear();
+    for (const photo::Candidate& candidate : decline.candidates)
+        if (m_alternativeReadings.size() < m_alternatives.size() && photo::coloursOf(candidate))
+            m_alternativeReadings.push_back(candidate);
+    m_alternativesLabel->setText(QStringLiteral("Olası okumalar:"));
+    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
+        QPushButton* button = m_alternatives[i];
+        if (i < m_alternativeReadings.size()) {
+            const QString text = candidateText(m_alternativeReadings[i]);
+            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            button->setAccessibleName(QStringLiteral("Olası okuma %1: %2").arg(i + 1).arg(text));
+            button->show();
+        } else {
+            button->hide();
+        }
+    }
+    showFailure(fromUtf8(photo::failureText(decline.reason)));
+}
+
+void PhotoDialog::showFailure(const QString& text)
+{
+    const QString message = text + QStringLiteral(". Renkleri kendiniz seçebilirsiniz.");
+    QString sentence = message;
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    m_message->setText(sentence);
+    m_message->show();
+    m_announcer->announce(sentence);
+    finish();
+    m_kind->setFocus(Qt::OtherFocusReason);
+}
+
+void PhotoDialog::finish()
+{
+    m_job.reset();
+    if (m_thread.joinable())
+        m_thread.join(); // it has posted its last word and is ending
+    m_progress->hide();
+    m_stop->hide();
+    updateApply();
+    emit readingFinished();
+}
+
+const std::vector<BandComboBox*>& PhotoDialog::bands() const
+{
+    return m_bands[static_cast<std::size_t>(std::clamp(m_kind->currentIndex(), 0, 1))];
+}
+
+std::int32_t PhotoDialog::chosenPage() const
+{
+    return photo::pageOf(Kinds[static_cast<std::size_t>(m_kind->currentIndex())]).index;
+}
+
+void PhotoDialog::setKind(std::int32_t kind)
+{
+    m_kind->setCurrentIndex(kind);
+    for (std::size_t sheet = 0; sheet < m_bandSheets.size(); ++sheet)
+        m_bandSheets[sheet]->setVisible(static_cast<std::int32_t>(sheet) == kind);
+}
+
+void PhotoDialog::setCandidate(const photo::Candidate& candidate)
+{
+    const std::size_t kind = kindIndex(candidate.kind);
+    setKind(static_cast<std::int32_t>(kind));
+    const PageLayout& page = photo::pageOf(candidate.kind);
+    const auto colours = photo::coloursOf(candidate);
+    auto& combos = m_bands[kind];
+    for (std::size_t band = 0; band < combos.size(); ++band) {
+        std::optional<std::size_t> entry;
+        if (colours && band < colours->count)
+            entry = entryOf(page.bands[band].role, colours->colours[band]);
+        combos[band]->setCurrentIndex(entry ? static_cast<int>(*entry) : 0);
+    }
+    updateApply();
+}
+
+void PhotoDialog::updateApply()
+{
+    bool any = false;
+    for (const BandComboBox* combo : bands())
+        any = any || combo->currentIndex() > 0;
+    // Nothing to set while reading, nor before a band holds a colour.
+    m_apply->setEnabled(!isReading() && any);
+}
+
+void PhotoDialog::accept()
+{
+    if (isReading())
+        return;
+    const PageLayout& page = *findPage(chosenPage());
+    Choice choice{.page = page.index};
+    const auto& combos = bands();
+    for (std::size_t band = 0; band < combos.size(); ++band)
+        if (const int entry = combos[band]->currentIndex(); entry > 0)
+            choice.colours[band]
+                = itemColour(page.bands[band].role, static_cast<std::size_t>(entry));
+    m_choice = choice;
+    QDialog::accept();
+}
+
+void PhotoDialog::reject()
+{
+    stop();
+    QDialog::reject();
+}
+
+void PhotoDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Esc during a reading stops the reading and keeps the dialog, so that
+    // the person can still pick the colours; otherwise it leaves.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isReading()) {
+        stop();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace telvino
