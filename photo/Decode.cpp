@@ -3,9 +3,11 @@
 
 #include "JpegErrorTrap.h"
 
+#include <fcntl.h>
 #include <jerror.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -340,12 +342,20 @@ Expected<std::vector<std::uint8_t>, Decline> readWholeFile(const char* path)
     // Far more than any JPEG or PNG of MaxPixels pixels needs in practice;
     // a larger file is not read into memory at all.
     constexpr long MaxFileBytes = 512L << 20;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
-    if (!file)
+    // Opened without waiting: a named pipe would otherwise block the open
+    // until something writes to it.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return failed(Failure::Unreadable, std::strerror(errno));
-    // A folder or a device opens as well; only a regular file is a photo.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(::fdopen(descriptor, "rb"), std::fclose);
+    if (!file) {
+        const int error = errno;
+        ::close(descriptor);
+        return failed(Failure::Unreadable, std::strerror(error));
+    }
+    // A folder, a pipe or a device opens as well; only a regular file is a photo.
     struct stat status { };
-    if (fstat(fileno(file.get()), &status) != 0)
+    if (fstat(descriptor, &status) != 0)
         return failed(Failure::Unreadable, std::strerror(errno));
     if (!S_ISREG(status.st_mode))
         return failed(Failure::Unreadable, "not a regular file");

@@ -21,6 +21,7 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -342,6 +343,14 @@ const BadFileRow badFileRows[] = {
     {"missing", [] { return scratch().path("no-such-photo.jpg"); },
         "the file cannot be opened (No such file or directory)"},
     {"a_folder", [] { return scratch().path(""); }, "the file cannot be opened"},
+    // Nothing ever writes to it: the program must not wait for a writer.
+    {"a_named_pipe",
+        [] {
+            const std::string path = scratch().path("pipe.jpg");
+            EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+            return path;
+        },
+        "the file cannot be opened"},
     {"empty", [] { return scratch().write("empty.png", {}); }, "the file is empty"},
     {"text", [] { return scratch().write("notes.jpg", "4k7 5 %\n"); },
         "the file is not a JPEG or PNG image"},

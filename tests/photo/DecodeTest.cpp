@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -224,6 +226,12 @@ TEST(DecodeTest, files_that_cannot_be_read)
     EXPECT_EQ(
         readFile((dir / "no-such-photo-here.jpg").c_str(), {}).error().reason, Failure::Unreadable);
     EXPECT_EQ(readFile(dir.c_str(), {}).error().reason, Failure::Unreadable);
+    // A named pipe with no writer is refused at once, not waited on.
+    const auto pipe = dir / "telvino-photo-pipe.jpg";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(readFile(pipe.c_str(), {}).error().reason, Failure::Unreadable);
+    std::filesystem::remove(pipe);
     const auto emptyFile = dir / "telvino-empty-photo.png";
     std::ofstream(emptyFile).close();
     EXPECT_EQ(readFile(emptyFile.c_str(), {}).error().reason, Failure::Empty);
