@@ -112,9 +112,9 @@ photo::Decline declined(photo::Failure reason)
 
 QString confidenceWord(double confidence)
 {
-    if (confidence >= 0.8)
+    if (confidence >= 0.9)
         return QStringLiteral("emin");
-    if (confidence >= 0.5)
+    if (confidence >= 0.75)
         return QStringLiteral("büyük olasılıkla");
     return QStringLiteral("emin değil");
 }

@@ -29,9 +29,9 @@ class ResultAnnouncer;
 class SwatchCache;
 
 // How sure the reader is of a proposal, in words, from its confidence (the
-// margin between the best reading and the next, 0 to 1): "emin" from 0.8,
-// "büyük olasılıkla" from 0.5, "emin değil" below. The reader itself
-// declines below 0.3, so the last covers 0.3 to 0.5.
+// margin between the best reading and the next, 0 to 1): "emin" from 0.9,
+// "büyük olasılıkla" from 0.75, "emin değil" below. The reader itself
+// declines below 0.6, so the last covers 0.6 to 0.75.
 QString confidenceWord(double confidence);
 
 // "Fotoğraftan oku": a photo of a resistor, what the reader makes of it

@@ -211,11 +211,11 @@ private slots:
         QTest::addColumn<double>("confidence");
         QTest::addColumn<QString>("word");
         QTest::newRow("certain") << 1.0 << "emin";
-        QTest::newRow("certain from 0.8") << 0.8 << "emin";
-        QTest::newRow("just below 0.8") << 0.79 << "büyük olasılıkla";
-        QTest::newRow("likely from 0.5") << 0.5 << "büyük olasılıkla";
-        QTest::newRow("just below 0.5") << 0.49 << "emin değil";
-        QTest::newRow("where the reader still proposes") << 0.3 << "emin değil";
+        QTest::newRow("certain from 0.9") << 0.9 << "emin";
+        QTest::newRow("just below 0.9") << 0.89 << "büyük olasılıkla";
+        QTest::newRow("likely from 0.75") << 0.75 << "büyük olasılıkla";
+        QTest::newRow("just below 0.75") << 0.74 << "emin değil";
+        QTest::newRow("where the reader still proposes") << 0.6 << "emin değil";
     }
 
     void confidence_in_words()
