@@ -468,6 +468,34 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
         ++first;
     while (last > first && last > profile.last - 1 - reach && !stretchAt(last, -1))
         --last;
+    // A band on the cap itself, with the cap's darker curve between it and
+    // the end, is no shading: the trim stops outside it. A run touching the
+    // end is the background or the rim, not paint on the body.
+    const int bandWidth = std::max(2, (profile.last - profile.first) / 50);
+    auto outermostBand = [&](int from, int to, int direction) {
+        // Columns [from, to) trimmed away, `direction` +1 towards the end
+        // at `to`, -1 towards the end at `from`; returns the new end.
+        int found = -1;
+        for (int c = from; c < to;) {
+            if (bandContrast(profile.lab[std::size_t(c)], profile.body) <= 18.f) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < to && bandContrast(profile.lab[std::size_t(e)], profile.body) > 18.f)
+                ++e;
+            const bool touches = direction > 0 ? e >= to - 1 : c <= from + 1;
+            if (e - c >= bandWidth && !touches && (direction > 0 || found < 0))
+                found = direction > 0 ? std::min(to, e + (e - c) / 2)
+                                      : std::max(from, c - (e - c) / 2);
+            c = e;
+        }
+        return found;
+    };
+    if (const int end = outermostBand(last + 1, profile.last, +1); end > 0)
+        last = end - 1;
+    if (const int start = outermostBand(profile.first, first, -1); start >= 0)
+        first = start;
     if (last - first > (profile.last - profile.first) / 2) {
         profile.first = first;
         profile.last = last + 1;

@@ -119,6 +119,7 @@ constexpr double GapWeight = 3.0;
 constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
 constexpr double DoubtWeight = 3.0;
+constexpr double ToleranceGapDoubt = 3.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 
@@ -235,10 +236,14 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             // Bands are spaced evenly up to the tolerance band's gap: one
             // gap much wider than another, or a tolerance gap many times
             // the others, is where a band went unseen.
+            // Gaps are measured to a column or two, which on a small part is
+            // much of a gap: each counts with half a band's width beside it,
+            // as a missed band would add a whole one.
             const auto [narrowest, widest] = std::minmax_element(others.begin(), others.end());
-            const double evenGap = std::max(1.0, *narrowest);
-            const double doubt = std::max(
-                {0.0, std::log(*widest / evenGap / 1.7), std::log(gaps.back() / evenGap / 4.0)});
+            const double gapSlack = 0.5 * width;
+            const double evenGap = std::max(1.0, *narrowest) + gapSlack;
+            const double doubt = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7),
+                std::log((gaps.back() + gapSlack) / evenGap / ToleranceGapDoubt)});
             // The first band lies nearer its end of the body than the
             // tolerance band lies to the other.
             const Segment& head = split[std::size_t(order.front())];

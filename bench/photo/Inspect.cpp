@@ -312,7 +312,9 @@ int main(int argc, char** argv)
         }
         const auto readings = photo::scoreReadings(splits, profile);
         for (std::size_t i = 0; i < readings.size() && i < 4; ++i) {
-            std::printf("  reading %.3f:", readings[i].candidate.confidence);
+            std::printf("  reading %.3f (log %.1f, doubt %.2f, split %d):",
+                readings[i].candidate.confidence, readings[i].logScore, readings[i].doubt,
+                readings[i].split);
             for (auto c : readings[i].candidate.bands)
                 std::printf(" %s", ColourNames[c].data());
             std::printf("\n");

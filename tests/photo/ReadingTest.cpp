@@ -134,9 +134,9 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
             ++wrong;
     }
     // Below the benchmark's aim (95 % right, 2 % wrong) and below what this
-    // stage reaches (34 right, none wrong); a floor against breakage, not a
+    // stage reaches (38 right, none wrong); a floor against breakage, not a
     // measure.
-    EXPECT_GE(right, Count * 75 / 100);
+    EXPECT_GE(right, Count * 85 / 100);
     EXPECT_LE(wrong, Count * 5 / 100);
 }
 

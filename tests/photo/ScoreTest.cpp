@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace telvino;
 using namespace telvino::photo;
 
@@ -123,6 +128,12 @@ const GapRow gapRows[] = {
         certainSplit({{10, 20, colour::Yellow}, {50, 60, colour::Violet}, {70, 80, colour::Red},
             {100, 110, colour::Gold}}),
         false},
+    // On a small part a gap is a few columns, and a column or two more is no
+    // band: gaps of 4 and 7 and a tolerance gap of 20 beside bands of 10.
+    {"gaps_of_a_few_columns_that_differ_by_a_few",
+        certainSplit({{10, 20, colour::Yellow}, {24, 34, colour::Violet}, {41, 51, colour::Red},
+            {71, 81, colour::Gold}}),
+        true},
     {"a_tolerance_gap_five_times_the_others",
         certainSplit({{10, 20, colour::Yellow}, {30, 40, colour::Violet}, {50, 60, colour::Red},
             {110, 120, colour::Gold}}),
@@ -201,5 +212,77 @@ TEST_P(JoinTest, pieces_of_one_colour_a_sliver_apart_make_one_band)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, JoinTest, ::testing::ValuesIn(joinRows), RowName());
+
+// --- where the body's ends are ---------------------------------------------
+
+// A straightened crop of 200 columns, drawn by hand in Lab: the background
+// beyond each end, the cap's darker curve inside it, and bands on the body.
+Strip stripOf(std::initializer_list<Stretch> stretches)
+{
+    cv::Mat lab(20, 200, CV_32FC3, cv::Scalar(Beige[0], Beige[1], Beige[2]));
+    for (const Stretch& s : stretches)
+        lab.colRange(s.start, s.end).setTo(cv::Scalar(s.lab[0], s.lab[1], s.lab[2]));
+    cv::Mat rgb;
+    cv::cvtColor(lab, rgb, cv::COLOR_Lab2RGB);
+    Strip strip;
+    strip.linear.create(rgb.size(), CV_32FC3);
+    rgb.forEach<cv::Vec3f>([&](const cv::Vec3f& v, const int* at) {
+        cv::Vec3f out;
+        for (int c = 0; c < 3; ++c) {
+            const float g = std::clamp(v[c], 0.f, 1.f);
+            out[c] = g <= 0.04045f ? g / 12.92f : std::pow((g + 0.055f) / 1.055f, 2.4f);
+        }
+        strip.linear.at<cv::Vec3f>(at[0], at[1]) = out;
+    });
+    strip.bodyStart = 6;
+    strip.bodyEnd = 194;
+    strip.rowsPerBodyWidth = 20;
+    return strip;
+}
+
+const cv::Vec3f GreenMat{40, -27, 11}, CapShade{55, 2, 20};
+
+struct EndRow {
+    const char* name;
+    Strip strip;
+    int firstAtMost, lastAtLeast; // the body's columns keep these
+    int firstAtLeast, lastAtMost; // and lose the cap's shading past these
+};
+
+// The red band 15..23 lies on the cap with its darker curve (6..15) between
+// it and the end; trimmed as shading, five bands would read as four.
+const EndRow endRows[] = {
+    {"a_band_on_the_left_cap_stays_in",
+        stripOf({{0, 6, GreenMat}, {6, 15, CapShade}, {15, 23, RedPaint}, {50, 60, BlackPaint},
+            {80, 90, BrownPaint}, {110, 120, BrownPaint}, {150, 160, GoldPaint},
+            {185, 194, CapShade}, {194, 200, GreenMat}}),
+        15, 160, 0, 200},
+    {"a_band_on_the_right_cap_stays_in",
+        stripOf({{0, 6, GreenMat}, {6, 15, CapShade}, {40, 50, GoldPaint}, {80, 90, BrownPaint},
+            {110, 120, BrownPaint}, {140, 150, BlackPaint}, {177, 185, RedPaint},
+            {185, 194, CapShade}, {194, 200, GreenMat}}),
+        40, 185, 0, 200},
+    {"the_shading_of_a_plain_cap_is_trimmed",
+        stripOf({{0, 6, GreenMat}, {6, 15, CapShade}, {50, 60, BlackPaint}, {80, 90, BrownPaint},
+            {110, 120, BrownPaint}, {150, 160, GoldPaint}, {185, 194, CapShade},
+            {194, 200, GreenMat}}),
+        50, 160, 12, 188},
+};
+
+class BodyEndTest : public ::testing::TestWithParam<EndRow> { };
+
+TEST_P(BodyEndTest, the_profile_ends_outside_the_outer_bands_and_inside_the_shading)
+{
+    Strip strip = GetParam().strip;
+    Body crop;
+    crop.wholeFrame = true;
+    const Profile profile = takeProfile(strip, cv::Mat(), crop);
+    EXPECT_LE(profile.first, GetParam().firstAtMost);
+    EXPECT_GE(profile.last, GetParam().lastAtLeast);
+    EXPECT_GE(profile.first, GetParam().firstAtLeast);
+    EXPECT_LE(profile.last, GetParam().lastAtMost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, BodyEndTest, ::testing::ValuesIn(endRows), RowName());
 
 } // namespace
