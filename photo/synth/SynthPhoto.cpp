@@ -525,8 +525,8 @@ void drawLeads(const Scene& s, cv::Mat& photo)
             const Field q = clamped(v / r, -1, 1);
             const Field nz = squareRoot(1 - q.mul(q));
             const Field lambert = cv::max(q * lv + nz * s.lz, 0);
-            const Field spec = power(q * hv + nz * (hz / hn), 12);
-            const Field wire = (lambert * s.diffuse + s.ambient) * 0.45 + spec * 0.8;
+            const Field specular = power(q * hv + nz * (hz / hn), 12);
+            const Field wire = (lambert * s.diffuse + s.ambient) * 0.45 + specular * 0.8;
             Field cover = smoothstep(r - cv::abs(v), 0, 1).mul(inPiece);
             cover = cover.mul(smoothstep(side == 0 ? u - tip : tip - u, 0, 1));
             cv::Mat target = photo(region);
