@@ -27,6 +27,17 @@ float median(std::vector<float>& v)
     return *mid;
 }
 
+// The middle width of a profile's runs: what a band's width usually is.
+int medianWidth(const std::vector<std::pair<int, int>>& runs)
+{
+    std::vector<int> widths;
+    for (auto [s, e] : runs)
+        widths.push_back(e - s);
+    std::nth_element(
+        widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
+    return widths[widths.size() / 2];
+}
+
 float quantile(std::vector<float>& v, double q)
 {
     if (v.empty())
@@ -565,12 +576,7 @@ std::vector<Split> splitBands(const Profile& profile)
             return sum / float(std::max(1, e - s));
         };
         if (runs.size() >= 3) {
-            std::vector<int> widths;
-            for (auto [s, e] : runs)
-                widths.push_back(e - s);
-            std::nth_element(
-                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
-            const int usual = widths[widths.size() / 2];
+            const int usual = medianWidth(runs);
             std::vector<std::pair<int, int>> joined;
             for (auto [s, e] : runs) {
                 if (!joined.empty()) {
@@ -588,12 +594,7 @@ std::vector<Split> splitBands(const Profile& profile)
         // Two bands whose gap the blur closed make one run twice as wide as
         // the others, with a change of colour inside: cut it there.
         if (runs.size() >= 3) {
-            std::vector<int> widths;
-            for (auto [s, e] : runs)
-                widths.push_back(e - s);
-            std::nth_element(
-                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
-            const int usual = widths[widths.size() / 2];
+            const int usual = medianWidth(runs);
             std::vector<std::pair<int, int>> cut;
             for (auto [s, e] : runs) {
                 if (e - s < 1.7 * usual || e - s < 2 * minWidth) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoTestSupport.h"
 
+#include "ColourTables.h"
 #include "JpegErrorTrap.h"
 #include "SynthPhoto.h"
 
@@ -199,6 +200,17 @@ Bytes jpegWithSize(Bytes jpeg, unsigned width, unsigned height)
         }
     }
     throw std::runtime_error("no frame header");
+}
+
+std::string names(const std::vector<std::uint8_t>& bands)
+{
+    std::string out;
+    for (const std::uint8_t c : bands) {
+        if (!out.empty())
+            out += ' ';
+        out += c < ColourNames.size() ? ColourNames[c] : std::string_view("?");
+    }
+    return out;
 }
 
 } // namespace telvino::phototest

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace telvino::phototest {
@@ -32,5 +33,9 @@ Bytes pngWithSize(Bytes png, std::uint32_t width, std::uint32_t height);
 Bytes jpegWithSize(Bytes jpeg, unsigned width, unsigned height);
 
 Bytes toBytes(const QByteArray& bytes);
+
+// Colours of the vocabulary by their Turkish names, space-separated, for
+// comparing readings in a failure message ("?" for an index past the names).
+std::string names(const std::vector<std::uint8_t>& bands);
 
 } // namespace telvino::phototest

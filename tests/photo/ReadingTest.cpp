@@ -4,6 +4,7 @@
 // crops and small parts; and a small fixed sample of the accuracy benchmark
 // with a floor well below its target, so that a change that breaks the
 // reader shows here, not only when the benchmark is next run.
+#include "PhotoTestSupport.h"
 #include "Pipeline.h"
 #include "SynthPhoto.h"
 
@@ -14,21 +15,11 @@
 
 using namespace telvino;
 using namespace telvino::photo;
+using telvino::phototest::names;
 
 namespace {
 
 using rows::PrintTo;
-
-std::string names(const std::vector<ColourIndex>& bands)
-{
-    std::string out;
-    for (ColourIndex c : bands) {
-        if (!out.empty())
-            out += ' ';
-        out += ColourNames[c];
-    }
-    return out;
-}
 
 Outcome read(const synth::Photo& p)
 {

@@ -3,6 +3,7 @@
 // not pin the case down: which way a reading runs when the gaps do not say,
 // how much a reading is trusted when a band may have gone unseen, and which
 // stretches of the profile make one band.
+#include "PhotoTestSupport.h"
 #include "Pipeline.h"
 
 #include "ColourTables.h"
@@ -17,6 +18,7 @@
 
 using namespace telvino;
 using namespace telvino::photo;
+using telvino::phototest::names;
 
 namespace {
 
@@ -29,17 +31,6 @@ ColourIndex colourIndex(std::string_view name)
             return ColourIndex(i);
     ADD_FAILURE() << "no colour " << name;
     return 0;
-}
-
-std::string names(const std::vector<ColourIndex>& bands)
-{
-    std::string out;
-    for (ColourIndex c : bands) {
-        if (!out.empty())
-            out += ' ';
-        out += ColourNames[c];
-    }
-    return out;
 }
 
 struct Band {

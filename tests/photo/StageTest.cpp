@@ -3,6 +3,7 @@
 // the body and its axis, the band count, each colour of the vocabulary, the
 // reading direction, the proposal's marks, and the progress hook.
 #include "Decode.h"
+#include "PhotoTestSupport.h"
 #include "Pipeline.h"
 #include "SynthPhoto.h"
 
@@ -16,6 +17,7 @@
 
 using namespace telvino;
 using namespace telvino::photo;
+using telvino::phototest::names;
 
 namespace {
 
@@ -34,17 +36,6 @@ std::vector<ColourIndex> bands(std::initializer_list<std::string_view> names)
     std::vector<ColourIndex> out;
     for (auto n : names)
         out.push_back(colourIndex(n));
-    return out;
-}
-
-std::string names(const std::vector<ColourIndex>& bands)
-{
-    std::string out;
-    for (ColourIndex c : bands) {
-        if (!out.empty())
-            out += ' ';
-        out += c < ColourNames.size() ? ColourNames[c] : std::string_view("?");
-    }
     return out;
 }
 
