@@ -176,12 +176,11 @@ const MarkingRow markingRows[] = {
         bands({colour::Blue, colour::Red, colour::Black, colour::Brown, colour::Violet})},
 };
 
-class MarkingTest : public ::testing::TestWithParam<MarkingRow> { };
-
-TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
+// A clean photo of a marking: a beige body on paper, slightly turned.
+synth::Photo cleanMarking(const std::vector<ColourIndex>& bands)
 {
     synth::Overrides o;
-    o.bands = GetParam().bands;
+    o.bands = bands;
     o.background = synth::Background::Paper;
     o.body = synth::BodyPaint::Beige;
     o.framing = synth::Framing::Scene;
@@ -190,7 +189,14 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
     o.bodyFraction = 0.6;
     o.angleDegrees = 8;
     o.clean = true;
-    const synth::Photo p = synth::generate(21, o);
+    return synth::generate(21, o);
+}
+
+class MarkingTest : public ::testing::TestWithParam<MarkingRow> { };
+
+TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
+{
+    const synth::Photo p = cleanMarking(GetParam().bands);
 
     const Decoded d = decode(p);
     const auto bodies = findBodies(d.rgb());
@@ -215,9 +221,8 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
 
 INSTANTIATE_TEST_SUITE_P(Colours, MarkingTest, ::testing::ValuesIn(markingRows), RowName());
 
-// Clean photos this stage still reads wrong: a red first band on the cap
-// reads as orange, and two close five-band markings lose a band. Disabled,
-// in sight, to come back when the reader is better.
+// Clean photos the reader does not read yet: it declines both (it read them
+// wrong before). Disabled, in sight, to come back when the reader is better.
 const MarkingRow knownWrongMarkingRows[] = {
     {"five_e96_brown_tolerance",
         bands({colour::Brown, colour::Black, colour::Orange, colour::Red, colour::Brown})},
@@ -229,17 +234,7 @@ class KnownWrongMarkingTest : public MarkingTest { };
 
 TEST_P(KnownWrongMarkingTest, DISABLED_bands_are_counted_and_each_colour_read)
 {
-    synth::Overrides o;
-    o.bands = GetParam().bands;
-    o.background = synth::Background::Paper;
-    o.body = synth::BodyPaint::Beige;
-    o.framing = synth::Framing::Scene;
-    o.width = 800;
-    o.height = 600;
-    o.bodyFraction = 0.6;
-    o.angleDegrees = 8;
-    o.clean = true;
-    const Outcome outcome = read(synth::generate(21, o));
+    const Outcome outcome = read(cleanMarking(GetParam().bands));
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(names(outcome->reading.bands), names(GetParam().bands));
 }
