@@ -269,7 +269,6 @@ PhotoRun readPhoto(const Request& request, std::string_view separator, std::stri
         return {ExitDeclined, std::nullopt};
     }
     const photo::Proposal& proposal = *outcome;
-    const auto reading = photo::readingOf(proposal.reading);
     switch (request.action) {
     case Action::PhotoJson:
         out += photoJson(proposal);
@@ -281,7 +280,9 @@ PhotoRun readPhoto(const Request& request, std::string_view separator, std::stri
                 out += colourName(colour);
                 out += '\n';
             }
-        if (request.action == Action::PhotoDetails && reading) {
+        if (request.action != Action::PhotoDetails)
+            break;
+        if (const auto reading = photo::readingOf(proposal.reading)) {
             appendLines(resultTexts(*reading, separator), out);
             appendLines(readingDetails(*reading, separator), out);
         }

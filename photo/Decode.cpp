@@ -339,9 +339,6 @@ Expected<RgbImage, Decline> decodeImage(std::span<const std::uint8_t> data, std:
 
 Expected<std::vector<std::uint8_t>, Decline> readWholeFile(const char* path)
 {
-    // Far more than any JPEG or PNG of MaxPixels pixels needs in practice;
-    // a larger file is not read into memory at all.
-    constexpr long MaxFileBytes = 512L << 20;
     // Opened without waiting: a named pipe would otherwise block the open
     // until something writes to it.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -360,7 +357,7 @@ Expected<std::vector<std::uint8_t>, Decline> readWholeFile(const char* path)
     if (!S_ISREG(status.st_mode))
         return failed(Failure::Unreadable, "not a regular file");
     const long size = long(status.st_size);
-    if (size > MaxFileBytes)
+    if (std::uint64_t(size) > MaxFileBytes)
         return failed(Failure::TooLarge, std::to_string(size) + " bytes");
     std::rewind(file.get());
     std::vector<std::uint8_t> bytes;

@@ -59,6 +59,10 @@ std::string_view failureText(Failure failure);
 
 inline constexpr std::uint64_t MaxPixels = 50'000'000;
 
+// Far more than any JPEG or PNG of MaxPixels pixels needs in practice; a
+// larger file is refused without being read into memory.
+inline constexpr std::uint64_t MaxFileBytes = std::uint64_t{512} << 20;
+
 // One complete reading: the bands in reading order, first digit first,
 // tolerance last.
 struct Candidate {
@@ -95,7 +99,8 @@ struct Decline {
 
 using Outcome = Expected<Proposal, Decline>;
 
-// How far a reading has come; the hook is called between stages.
+// How far a reading has come, in the order the stages run (Scoring last);
+// the hook is called between stages.
 enum class Stage { Decoding, FindingBody, Straightening, Profiling, Classifying, Scoring };
 
 // Return false to stop: the reading then ends with Failure::Cancelled at the

@@ -37,12 +37,8 @@ std::size_t kindIndex(photo::MarkingKind kind)
     return kind == photo::MarkingKind::R5 ? 1 : 0;
 }
 
-// As the reader reads files itself: far more than any photo of at most
-// MaxPixels pixels needs; a larger file is not read into memory at all.
-constexpr qint64 MaxFileBytes = qint64(512) << 20;
-
 // Each stage of a reading as an equal share of the bar.
-constexpr int StageCount = 6;
+constexpr int StageCount = static_cast<int>(photo::Stage::Scoring) + 1;
 
 int percentOf(photo::Stage stage, double fraction)
 {
@@ -334,7 +330,7 @@ void PhotoDialog::run(std::shared_ptr<Job> job, Source source)
         std::optional<photo::Decline> refused;
         if (!info.exists() || !info.isFile())
             refused = declined(photo::Failure::Unreadable);
-        else if (info.size() > MaxFileBytes)
+        else if (std::uint64_t(info.size()) > photo::MaxFileBytes)
             refused = declined(photo::Failure::TooLarge);
         else if (!file.open(QIODevice::ReadOnly))
             refused = declined(photo::Failure::Unreadable);
