@@ -18,6 +18,17 @@ namespace telvino::photo {
 
 inline constexpr int ColourCount = 12;
 
+// The balance may miss: a photo may come out lighter or darker and more or
+// less saturated than the paints are. A band's colour is weighed under each
+// of a grid of such errors, and a reading averaged over them, so that all
+// its bands are judged under the same light. The grid's middle is the
+// balance as found.
+inline constexpr int ExposureSteps = 7;
+inline constexpr int SaturationSteps = 9;
+inline constexpr int LightCount = ExposureSteps * SaturationSteps;
+inline constexpr int AsBalanced = LightCount / 2;
+using ColourEvidence = std::array<std::array<double, ColourCount>, LightCount>;
+
 // Where the body lies, in pixels of the photo.
 struct Body {
     cv::Point2f centre;
@@ -78,7 +89,7 @@ struct Segment {
     int end = 0;
     cv::Vec3f lab;
     float sheen = 0; // relative to the body's
-    std::array<double, ColourCount> logLikelihood{};
+    ColourEvidence logLikelihood{}; // per light, per colour
 };
 
 // One way the profile splits into four or five bands, left to right.
@@ -90,8 +101,9 @@ struct Split {
 
 std::vector<Split> splitBands(const Profile& profile);
 
-// The log-likelihood of each colour of the vocabulary for one band.
-std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sheen);
+// The log-likelihood of each colour of the vocabulary for one band, under
+// each light of the grid.
+ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen);
 
 struct ScoredReading {
     Candidate candidate;

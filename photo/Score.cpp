@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <numeric>
 
 namespace telvino::photo {
@@ -59,6 +60,41 @@ const std::array<Prototype, ColourCount> Prototypes{{
     {Gold, {65, 3, 47}, 10, 10, 0.58f, 0.42f},
     {Silver, {79, -2, 0}, 12, 7, 0.57f, 0.4f},
 }};
+
+// How far the balance misses, photo to photo: the exposure as a factor on
+// L + 16 (light scales, it does not add), the saturation on a and b; both
+// log-normal around the balance as found. Under one light the paints stray
+// less than over all photos: what the lights share is taken out.
+constexpr double ExposureStep = 0.06, ExposureSpread = 0.09;
+constexpr double SaturationStep = 0.08, SaturationSpread = 0.17;
+constexpr double SharedShareL = 0.7, SharedShareAb = 0.75;
+
+struct Light {
+    double exposure, saturation, logPrior;
+};
+
+const std::array<Light, LightCount>& lights()
+{
+    static const std::array<Light, LightCount> grid = [] {
+        std::array<Light, LightCount> g{};
+        double sum = 0;
+        for (int e = 0; e < ExposureSteps; ++e)
+            for (int s = 0; s < SaturationSteps; ++s) {
+                const double le = ExposureStep * (e - ExposureSteps / 2);
+                const double ls = std::log1p(SaturationStep * (s - SaturationSteps / 2));
+                Light& l = g[std::size_t(e * SaturationSteps + s)];
+                l.exposure = std::exp(le);
+                l.saturation = std::exp(ls);
+                l.logPrior = -0.5 * (le * le / (ExposureSpread * ExposureSpread)
+                                        + ls * ls / (SaturationSpread * SaturationSpread));
+                sum += std::exp(l.logPrior);
+            }
+        for (Light& l : g)
+            l.logPrior -= std::log(sum);
+        return g;
+    }();
+    return grid;
+}
 
 bool contains(std::span<const std::uint16_t> values, unsigned v)
 {
@@ -113,6 +149,28 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
     }
 }
 
+// How far bands painted alike stray from each other on one photo: a
+// maker's shade differs from the prototype, but all the bands of one colour
+// carry the same shade. L, a, b and the logarithm of the sheen, as standard
+// deviations of one band from its fellows; black takes the highlight,
+// metals their glints. Measured on generated photos the benchmark never
+// uses, and widened for light that falls unevenly along a real body.
+struct Fellowship {
+    double l, a, b, sheen;
+};
+Fellowship fellowship(ColourIndex c)
+{
+    if (c == Black)
+        return {5.5, 3.5, 6.0, 0.35};
+    if (c == Gold || c == Silver)
+        return {6.0, 3.0, 6.0, 0.4};
+    return {3.0, 2.5, 3.0, 0.3};
+}
+
+// The logarithm of the Student-t density's constant in four dimensions,
+// five degrees of freedom, which colourLikelihoods leaves out.
+constexpr double TConstant = -3.34;
+
 // Weights of the evidence beside the colours, and how sharp the
 // probabilities are; tuned on generated photos the benchmark never sees.
 constexpr double GapWeight = 3.0;
@@ -123,20 +181,89 @@ constexpr double ToleranceGapDoubt = 3.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 
+// The colour evidence for one way of colouring a split's bands (`colours`,
+// in the split's order): bands of one colour are judged together, their
+// shared shade once against the prototype and each against its fellows, so
+// that three bands that measure alike are read alike and two that differ
+// are not taken for one paint; and all of them under one light, averaged
+// over the lights. Relative to the bands' evidence for any colour as the
+// balance found it (`logNormaliser`), as a posterior is.
+double jointColourScore(
+    const std::vector<Segment>& split, std::span<const ColourIndex> colours, double logNormaliser)
+{
+    const std::size_t n = colours.size();
+    double score = -logNormaliser;
+    // Each group's share of the evidence under each light.
+    std::array<double, LightCount> underLight{};
+    for (int t = 0; t < LightCount; ++t)
+        underLight[std::size_t(t)] = lights()[std::size_t(t)].logPrior;
+    std::array<bool, 8> done{};
+    for (std::size_t i = 0; i < n; ++i) {
+        if (done[i])
+            continue;
+        const ColourIndex c = colours[i];
+        std::array<const Segment*, 8> group{};
+        std::size_t k = 0;
+        for (std::size_t j = i; j < n; ++j)
+            if (colours[j] == c) {
+                done[j] = true;
+                group[k++] = &split[j];
+            }
+        cv::Vec3d mean(0, 0, 0);
+        double meanSheen = 0;
+        for (std::size_t g = 0; g < k; ++g) {
+            for (int t = 0; t < LightCount; ++t)
+                underLight[std::size_t(t)] += group[g]->logLikelihood[std::size_t(t)][c] / double(k);
+            mean += cv::Vec3d(group[g]->lab);
+            meanSheen += std::log(std::max(group[g]->sheen, 0.05f));
+        }
+        score += TConstant;
+        if (k == 1)
+            continue;
+        mean /= double(k);
+        meanSheen /= double(k);
+        const Fellowship f = fellowship(c);
+        for (double sd : {f.l, f.a, f.b, f.sheen})
+            score -= 0.5 * double(k - 1) * std::log(2 * std::numbers::pi * sd * sd)
+                + 0.5 * std::log(double(k));
+        for (std::size_t g = 0; g < k; ++g) {
+            const cv::Vec3d d = cv::Vec3d(group[g]->lab) - mean;
+            const double ds = std::log(std::max(group[g]->sheen, 0.05f)) - meanSheen;
+            const double d2 = d[0] * d[0] / (f.l * f.l) + d[1] * d[1] / (f.a * f.a)
+                + d[2] * d[2] / (f.b * f.b) + ds * ds / (f.sheen * f.sheen);
+            // Heavy tails, as for the prototypes: one band caught by a
+            // glint weighs no more than a few.
+            score -= 0.5 * (Tail + 4) * std::log1p(d2 / Tail);
+        }
+    }
+    const double peak = *std::max_element(underLight.begin(), underLight.end());
+    double sum = 0;
+    for (double v : underLight)
+        sum += std::exp(v - peak);
+    return score + peak + std::log(sum);
+}
+
 } // namespace
 
-std::array<double, ColourCount> colourLikelihoods(const cv::Vec3f& lab, float sheen)
+ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
 {
     const double shine = std::log(std::max(sheen, 0.05f));
-    std::array<double, ColourCount> out{};
-    for (const Prototype& p : Prototypes) {
-        const double dl = (lab[0] - p.lab[0]) / p.spreadL, da = (lab[1] - p.lab[1]) / p.spreadAb,
-                     db = (lab[2] - p.lab[2]) / p.spreadAb, ds = (shine - p.sheen) / p.sheenSpread;
-        // Heavy tails: a band far from every paint (a glint, a shadow) says
-        // little, so what real parts carry decides instead.
-        const double d2 = dl * dl + da * da + db * db + ds * ds;
-        out[p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
-            - std::log(double(p.spreadL) * p.spreadAb * p.spreadAb * p.sheenSpread);
+    ColourEvidence out{};
+    for (int t = 0; t < LightCount; ++t) {
+        const Light& light = lights()[std::size_t(t)];
+        for (const Prototype& p : Prototypes) {
+            const double spreadL = p.spreadL * SharedShareL, spreadAb = p.spreadAb * SharedShareAb;
+            const double seenL = (p.lab[0] + 16) * light.exposure - 16;
+            const double dl = (lab[0] - seenL) / spreadL,
+                         da = (lab[1] - p.lab[1] * light.saturation) / spreadAb,
+                         db = (lab[2] - p.lab[2] * light.saturation) / spreadAb,
+                         ds = (shine - p.sheen) / p.sheenSpread;
+            // Heavy tails: a band far from every paint (a glint, a shadow)
+            // says little, so what real parts carry decides instead.
+            const double d2 = dl * dl + da * da + db * db + ds * ds;
+            out[std::size_t(t)][p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
+                - std::log(spreadL * spreadAb * spreadAb * p.sheenSpread);
+        }
     }
     return out;
 }
@@ -186,22 +313,48 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
         if (n != 4 && n != 5)
             continue;
         const MarkingKind kind = n == 4 ? MarkingKind::R4 : MarkingKind::R5;
-        // Each band's colours as probabilities, the likeliest few kept.
-        std::vector<std::array<double, ColourCount>> logPosterior(n);
+        // Each band's likeliest few colours under any light, and every way
+        // of colouring the split with them, with its evidence.
+        double logNormaliser = 0;
         std::vector<std::array<ColourIndex, ColoursPerBand>> top(n);
         for (std::size_t i = 0; i < n; ++i) {
             const auto& ll = split[i].logLikelihood;
-            const double peak = *std::max_element(ll.begin(), ll.end());
+            const auto& balanced = ll[AsBalanced];
+            const double peak = *std::max_element(balanced.begin(), balanced.end());
             double sum = 0;
-            for (double v : ll)
+            for (double v : balanced)
                 sum += std::exp(v - peak);
-            for (int c = 0; c < ColourCount; ++c)
-                logPosterior[i][std::size_t(c)] = ll[std::size_t(c)] - peak - std::log(sum);
+            logNormaliser += peak + std::log(sum) + TConstant;
+            std::array<double, ColourCount> anyLight;
+            anyLight.fill(-std::numeric_limits<double>::infinity());
+            for (int t = 0; t < LightCount; ++t)
+                for (int c = 0; c < ColourCount; ++c)
+                    anyLight[std::size_t(c)] = std::max(anyLight[std::size_t(c)],
+                        ll[std::size_t(t)][std::size_t(c)] + lights()[std::size_t(t)].logPrior);
             std::array<ColourIndex, ColourCount> order;
             std::iota(order.begin(), order.end(), ColourIndex(0));
             std::partial_sort(order.begin(), order.begin() + ColoursPerBand, order.end(),
-                [&](ColourIndex a, ColourIndex b) { return ll[a] > ll[b]; });
+                [&](ColourIndex a, ColourIndex b) { return anyLight[a] > anyLight[b]; });
             std::copy_n(order.begin(), ColoursPerBand, top[i].begin());
+        }
+        struct Colouring {
+            std::vector<ColourIndex> colours; // the split's order
+            double score;
+        };
+        std::vector<Colouring> colourings;
+        {
+            std::vector<int> pick(n, 0);
+            std::vector<ColourIndex> colours(n);
+            while (true) {
+                for (std::size_t i = 0; i < n; ++i)
+                    colours[i] = top[i][std::size_t(pick[i])];
+                colourings.push_back({colours, jointColourScore(split, colours, logNormaliser)});
+                std::size_t i = 0;
+                while (i < n && ++pick[i] == ColoursPerBand)
+                    pick[i++] = 0;
+                if (i == n)
+                    break;
+            }
         }
         for (bool reversed : {false, true}) {
             std::vector<int> order(n);
@@ -257,36 +410,26 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                     -1.0, 1.0);
 
             std::vector<ColourIndex> bands(n);
-            std::vector<int> pick(n, 0);
-            while (true) {
-                double colourScore = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const std::size_t seg = std::size_t(order[i]);
-                    bands[i] = top[seg][std::size_t(pick[i])];
-                    colourScore += logPosterior[seg][bands[i]];
-                }
+            for (const Colouring& colouring : colourings) {
+                for (std::size_t i = 0; i < n; ++i)
+                    bands[i] = colouring.colours[std::size_t(order[i])];
                 const double prior = markingPrior(kind, bands);
-                if (prior != Impossible) {
-                    const double score
-                        = (colourScore + prior + geometry + splits[s].logPenalty) / Temperature;
-                    auto key = std::make_pair(kind, bands);
-                    auto it = best.find(key);
-                    if (it == best.end() || it->second.logScore < score) {
-                        ScoredReading r;
-                        r.candidate.kind = kind;
-                        r.candidate.bands = bands;
-                        r.logScore = score;
-                        r.segments = order;
-                        r.split = int(s);
-                        r.doubt = doubt;
-                        best[key] = r;
-                    }
+                if (prior == Impossible)
+                    continue;
+                const double score
+                    = (colouring.score + prior + geometry + splits[s].logPenalty) / Temperature;
+                auto key = std::make_pair(kind, bands);
+                auto it = best.find(key);
+                if (it == best.end() || it->second.logScore < score) {
+                    ScoredReading r;
+                    r.candidate.kind = kind;
+                    r.candidate.bands = bands;
+                    r.logScore = score;
+                    r.segments = order;
+                    r.split = int(s);
+                    r.doubt = doubt;
+                    best[key] = r;
                 }
-                std::size_t i = 0;
-                while (i < n && ++pick[i] == ColoursPerBand)
-                    pick[i++] = 0;
-                if (i == n)
-                    break;
             }
         }
     }

@@ -3,6 +3,8 @@
 //   photo_accuracy FIRST_SEED COUNT [-v]
 // prints the share read right, declined, and read wrong with confidence,
 // by body, background and framing; -v names every photo not read right.
+// With PHOTO_CACHE=DIR in the environment each generated photo is kept in
+// DIR and taken from there the next time: drawing costs more than reading.
 #include "Pipeline.h"
 #include "SynthPhoto.h"
 
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 using namespace telvino;
@@ -64,6 +68,51 @@ const char* bodyName(synth::BodyPaint b)
     return "";
 }
 
+// What the tally needs of a photo, written beside its bytes.
+struct Cached {
+    QByteArray bytes;
+    synth::Truth truth;
+    int width = 0, height = 0;
+};
+
+Cached generated(std::uint64_t seed)
+{
+    const char* dir = std::getenv("PHOTO_CACHE");
+    const std::string base = dir ? std::string(dir) + "/" + std::to_string(seed) : std::string();
+    if (dir) {
+        std::ifstream facts(base + ".txt"), bytes(base + ".bin", std::ios::binary);
+        Cached c;
+        int kind = 0, body = 0, background = 0, framing = 0, n = 0;
+        if (facts >> c.width >> c.height >> kind >> body >> background >> framing >> n && bytes) {
+            c.truth.kind = photo::MarkingKind(kind);
+            c.truth.body = synth::BodyPaint(body);
+            c.truth.background = synth::Background(background);
+            c.truth.framing = synth::Framing(framing);
+            for (int i = 0, b = 0; i < n && facts >> b; ++i)
+                c.truth.bands.push_back(photo::ColourIndex(b));
+            std::stringstream all;
+            all << bytes.rdbuf();
+            const std::string s = all.str();
+            c.bytes = QByteArray(s.data(), qsizetype(s.size()));
+            if (int(c.truth.bands.size()) == n && !c.bytes.isEmpty())
+                return c;
+        }
+    }
+    synth::Photo p = synth::generate(seed);
+    Cached c{p.bytes, p.truth, p.image.width(), p.image.height()};
+    if (dir) {
+        std::ofstream facts(base + ".txt"), bytes(base + ".bin", std::ios::binary);
+        facts << c.width << ' ' << c.height << ' ' << int(c.truth.kind) << ' ' << int(c.truth.body)
+              << ' ' << int(c.truth.background) << ' ' << int(c.truth.framing) << ' '
+              << c.truth.bands.size();
+        for (photo::ColourIndex b : c.truth.bands)
+            facts << ' ' << int(b);
+        facts << '\n';
+        bytes.write(c.bytes.constData(), c.bytes.size());
+    }
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,7 +133,7 @@ int main(int argc, char** argv)
     std::vector<std::pair<double, bool>> margins;
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
-        const synth::Photo p = synth::generate(seed);
+        const Cached p = generated(seed);
         const auto started = std::chrono::steady_clock::now();
         const photo::Outcome outcome
             = photo::readBytes({reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
@@ -119,7 +168,7 @@ int main(int argc, char** argv)
         }
         if (verbose && verdict != 0)
             std::printf("seed %llu %dx%d %s %s %s: true %s, %s\n",
-                static_cast<unsigned long long>(seed), p.image.width(), p.image.height(),
+                static_cast<unsigned long long>(seed), p.width, p.height,
                 bodyName(t.body), backgroundName(t.background),
                 t.framing == synth::Framing::TightCrop ? "crop" : "scene", names(t.bands).c_str(),
                 said.c_str());

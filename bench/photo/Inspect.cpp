@@ -7,6 +7,9 @@
 // the profile as text.
 //   photo_inspect --survey FIRST_SEED COUNT
 // tells for each photo not read right which stage went wrong.
+//   photo_inspect --stats FIRST_SEED COUNT [BODY]
+// measures the bands of each true colour; with BAND_DUMP=1 in the
+// environment it prints every band measured too, a line each.
 #include "Decode.h"
 #include "Pipeline.h"
 #include "SynthPhoto.h"
@@ -91,6 +94,10 @@ int colourStatistics(std::uint64_t first, int count, int bodyFilter)
                     sum.lab[c] += s.lab[c];
                     sum.lab2[c] += double(s.lab[c]) * s.lab[c];
                 }
+                if (std::getenv("BAND_DUMP"))
+                    std::printf("band %llu %d %zu %d %.2f %.2f %.2f %.3f\n",
+                        static_cast<unsigned long long>(first + std::uint64_t(i)), int(t.body), k,
+                        int(t.bands[k]), s.lab[0], s.lab[1], s.lab[2], std::log(s.sheen));
                 sum.sheen += std::log(s.sheen);
                 sum.sheen2 += std::log(s.sheen) * std::log(s.sheen);
             }
@@ -219,7 +226,7 @@ int survey(std::uint64_t first, int count)
             bool colours = true;
             for (std::size_t k = 0; k < bands.size(); ++k) {
                 const std::size_t truthIndex = reversed ? bands.size() - 1 - k : k;
-                const auto& ll = bands[k].logLikelihood;
+                const auto& ll = bands[k].logLikelihood[photo::AsBalanced];
                 const photo::ColourIndex c = t.bands[truthIndex];
                 int rank = 0;
                 for (double v : ll)
@@ -301,13 +308,13 @@ int main(int argc, char** argv)
                 std::array<int, 12> order;
                 std::iota(order.begin(), order.end(), 0);
                 std::sort(order.begin(), order.end(),
-                    [&](int a, int b) { return s.logLikelihood[a] > s.logLikelihood[b]; });
+                    [&](int a, int b) { return s.logLikelihood[photo::AsBalanced][a] > s.logLikelihood[photo::AsBalanced][b]; });
                 std::printf(
                     "    %3d..%3d  Lab %3.0f %4.0f %4.0f  sheen %.2f  %s %.1f, %s %.1f, %s %.1f\n",
                     s.start, s.end, s.lab[0], s.lab[1], s.lab[2], s.sheen,
-                    ColourNames[order[0]].data(), s.logLikelihood[order[0]],
-                    ColourNames[order[1]].data(), s.logLikelihood[order[1]],
-                    ColourNames[order[2]].data(), s.logLikelihood[order[2]]);
+                    ColourNames[order[0]].data(), s.logLikelihood[photo::AsBalanced][order[0]],
+                    ColourNames[order[1]].data(), s.logLikelihood[photo::AsBalanced][order[1]],
+                    ColourNames[order[2]].data(), s.logLikelihood[photo::AsBalanced][order[2]]);
             }
         }
         const auto readings = photo::scoreReadings(splits, profile);

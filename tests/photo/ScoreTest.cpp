@@ -47,8 +47,10 @@ std::vector<Split> certainSplit(std::initializer_list<Band> bands)
         Segment s;
         s.start = b.start;
         s.end = b.end;
-        s.logLikelihood.fill(-30);
-        s.logLikelihood[colourIndex(b.colour)] = 0;
+        for (auto& underLight : s.logLikelihood) {
+            underLight.fill(-30);
+            underLight[colourIndex(b.colour)] = 0;
+        }
         split.bands.push_back(s);
     }
     return {split};
