@@ -703,6 +703,10 @@ std::vector<Split> splitBands(const Profile& profile)
             add(segments);
         else if (segments.size() == 6)
             add(keepStrongest(5));
+        // A fifth stretch may be a shadow or the rim of an end: the four
+        // strongest are a reading too, and the scores decide.
+        if (segments.size() == 5)
+            add(keepStrongest(4));
     }
     return splits;
 }

@@ -31,43 +31,45 @@ constexpr ColourIndex Black = indexOf(colour::Black), Brown = indexOf(colour::Br
 static_assert(ColourNames.size() == ColourCount);
 
 // How each colour's paint looks on a balanced photo, away from the
-// highlight: CIELAB, how far it strays in lightness and in hue, and the
-// logarithm of its sheen (lightness spread across the band, relative to the
-// body's) with its spread. Metals shine; black shows the highlight most of
-// the paints. Measured on generated photos of seeds the benchmark never
-// uses (photo_inspect --stats).
+// highlight: CIELAB and how far each of L, a and b strays over all photos,
+// and the logarithm of its sheen (lightness spread across the band,
+// relative to the body's) with its spread. Metals shine; black shows the
+// highlight most of the paints. Measured on generated photos of seeds the
+// benchmark never uses (photo_inspect --stats, seeds 3000 to 3799).
 struct Prototype {
     ColourIndex colour;
     cv::Vec3f lab;
     float spreadL;
-    float spreadAb;
+    float spreadA;
+    float spreadB;
     float sheen;
     float sheenSpread;
 };
 constexpr double Tail = 5;
 
 const std::array<Prototype, ColourCount> Prototypes{{
-    {Black, {15, 0, 0}, 8, 4, 0.25f, 0.45f},
-    {Brown, {33, 15, 21}, 6, 7, -0.08f, 0.42f},
-    {Red, {43, 52, 33}, 8, 11, -0.1f, 0.45f},
-    {Orange, {59, 35, 50}, 7, 12, -0.2f, 0.42f},
-    {Yellow, {80, -4, 68}, 8, 12, -0.15f, 0.4f},
-    {Green, {49, -40, 28}, 6, 7, -0.08f, 0.4f},
-    {Blue, {37.5f, 22, -56}, 6, 8, -0.1f, 0.45f},
-    {Violet, {38, 40, -38}, 6, 8, 0, 0.43f},
-    {Grey, {54.5f, -2, 1}, 8, 6, -0.2f, 0.4f},
-    {White, {93, 0, 4}, 6, 5, -0.2f, 0.4f},
-    {Gold, {65, 3, 47}, 10, 10, 0.58f, 0.42f},
-    {Silver, {79, -2, 0}, 12, 7, 0.57f, 0.4f},
+    {Black, {12.5f, 0.5f, -0.5f}, 6, 3, 4.5f, 0.28f, 0.45f},
+    {Brown, {32.6f, 16.2f, 22.2f}, 4.4f, 4.5f, 6.2f, -0.03f, 0.36f},
+    {Red, {42.3f, 53.1f, 35}, 5.5f, 9.5f, 11.1f, -0.12f, 0.35f},
+    {Orange, {60.3f, 37.9f, 51.7f}, 6.8f, 7.9f, 10.7f, -0.2f, 0.32f},
+    {Yellow, {79.1f, -0.4f, 69.1f}, 7.1f, 5.3f, 12.6f, -0.11f, 0.45f},
+    {Green, {49.4f, -41.1f, 28.6f}, 6, 6.4f, 5.9f, -0.11f, 0.3f},
+    {Blue, {38.3f, 20.8f, -54.5f}, 4.7f, 5.3f, 9.7f, -0.1f, 0.36f},
+    {Violet, {37.8f, 42.3f, -42}, 5.1f, 8.4f, 8.4f, -0.08f, 0.34f},
+    {Grey, {54.4f, 0.1f, -1.1f}, 7.3f, 3, 7.2f, -0.14f, 0.34f},
+    {White, {91.8f, -0.1f, 0}, 7.1f, 3, 9.5f, -0.32f, 0.6f},
+    {Gold, {63.1f, 6.4f, 45.4f}, 9.6f, 3.4f, 10, 0.63f, 0.36f},
+    {Silver, {72.2f, 0, -1.5f}, 9.6f, 3, 5.9f, 0.62f, 0.32f},
 }};
+
 
 // How far the balance misses, photo to photo: the exposure as a factor on
 // L + 16 (light scales, it does not add), the saturation on a and b; both
 // log-normal around the balance as found. Under one light the paints stray
 // less than over all photos: what the lights share is taken out.
-constexpr double ExposureStep = 0.06, ExposureSpread = 0.09;
+constexpr double ExposureStep = 0.06, ExposureSpread = 0.12;
 constexpr double SaturationStep = 0.08, SaturationSpread = 0.17;
-constexpr double SharedShareL = 0.7, SharedShareAb = 0.75;
+constexpr double SharedShareL = 0.7, SharedShareAb = 0.85;
 
 struct Light {
     double exposure, saturation, logPrior;
@@ -252,17 +254,18 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
     for (int t = 0; t < LightCount; ++t) {
         const Light& light = lights()[std::size_t(t)];
         for (const Prototype& p : Prototypes) {
-            const double spreadL = p.spreadL * SharedShareL, spreadAb = p.spreadAb * SharedShareAb;
+            const double spreadL = p.spreadL * SharedShareL, spreadA = p.spreadA * SharedShareAb,
+                         spreadB = p.spreadB * SharedShareAb;
             const double seenL = (p.lab[0] + 16) * light.exposure - 16;
             const double dl = (lab[0] - seenL) / spreadL,
-                         da = (lab[1] - p.lab[1] * light.saturation) / spreadAb,
-                         db = (lab[2] - p.lab[2] * light.saturation) / spreadAb,
+                         da = (lab[1] - p.lab[1] * light.saturation) / spreadA,
+                         db = (lab[2] - p.lab[2] * light.saturation) / spreadB,
                          ds = (shine - p.sheen) / p.sheenSpread;
             // Heavy tails: a band far from every paint (a glint, a shadow)
             // says little, so what real parts carry decides instead.
             const double d2 = dl * dl + da * da + db * db + ds * ds;
             out[std::size_t(t)][p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
-                - std::log(spreadL * spreadAb * spreadAb * p.sheenSpread);
+                - std::log(spreadL * spreadA * spreadB * p.sheenSpread);
         }
     }
     return out;

@@ -156,6 +156,9 @@ int main(int argc, char** argv)
             verdict = 1;
             said = std::string("declined: ")
                 + std::string(photo::failureText(outcome.error().reason));
+            for (const auto& c : outcome.error().candidates)
+                said += " | " + names(c.bands) + " (" + std::to_string(c.confidence).substr(0, 4)
+                    + ")";
         } else {
             const auto& r = outcome->reading;
             verdict = r.kind == t.kind && r.bands == t.bands ? 0 : 2;

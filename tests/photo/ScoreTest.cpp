@@ -179,7 +179,7 @@ Profile profileOf(std::initializer_list<Stretch> stretches)
 struct JoinRow {
     const char* name;
     Profile profile;
-    std::size_t bands; // in every split
+    bool joined; // the pieces at 100..108 and 112..120 are one band in every split
 };
 
 const JoinRow joinRows[] = {
@@ -187,11 +187,11 @@ const JoinRow joinRows[] = {
     {"one_colour_broken_by_a_sliver_is_one_band",
         profileOf({{20, 40, RedPaint}, {60, 80, BlackPaint}, {100, 108, BrownPaint},
             {112, 120, BrownPaint}, {150, 170, GoldPaint}}),
-        4},
+        true},
     {"two_colours_a_sliver_apart_stay_two_bands",
         profileOf({{20, 40, RedPaint}, {60, 80, BlackPaint}, {100, 108, BrownPaint},
             {112, 120, RedPaint}, {150, 170, GoldPaint}}),
-        5},
+        false},
 };
 
 class JoinTest : public ::testing::TestWithParam<JoinRow> { };
@@ -200,8 +200,12 @@ TEST_P(JoinTest, pieces_of_one_colour_a_sliver_apart_make_one_band)
 {
     const auto splits = splitBands(GetParam().profile);
     ASSERT_FALSE(splits.empty());
-    for (const Split& s : splits)
-        EXPECT_EQ(s.bands.size(), GetParam().bands);
+    for (const Split& s : splits) {
+        bool joined = false;
+        for (const Segment& b : s.bands)
+            joined = joined || (b.start <= 104 && b.end > 116);
+        EXPECT_EQ(joined, GetParam().joined) << s.bands.size() << " bands";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profile, JoinTest, ::testing::ValuesIn(joinRows), RowName());

@@ -174,6 +174,8 @@ const MarkingRow markingRows[] = {
         bands({colour::Orange, colour::Orange, colour::Black, colour::Black, colour::Green})},
     {"five_violet_tolerance",
         bands({colour::Blue, colour::Red, colour::Black, colour::Brown, colour::Violet})},
+    {"five_e96_brown_tolerance",
+        bands({colour::Brown, colour::Black, colour::Orange, colour::Red, colour::Brown})},
 };
 
 // A clean photo of a marking: a beige body on paper, slightly turned.
@@ -221,11 +223,9 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
 
 INSTANTIATE_TEST_SUITE_P(Colours, MarkingTest, ::testing::ValuesIn(markingRows), RowName());
 
-// Clean photos the reader does not read yet: it declines both (it read them
+// A clean photo the reader does not read yet: it declines it (it read it
 // wrong before). Disabled, in sight, to come back when the reader is better.
 const MarkingRow knownWrongMarkingRows[] = {
-    {"five_e96_brown_tolerance",
-        bands({colour::Brown, colour::Black, colour::Orange, colour::Red, colour::Brown})},
     {"five_blue_tolerance",
         bands({colour::Red, colour::White, colour::Black, colour::Red, colour::Blue})},
 };
