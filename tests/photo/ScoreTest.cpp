@@ -152,6 +152,77 @@ TEST_P(MissedBandTest, a_gap_wide_enough_to_hide_a_band_takes_the_confidence_awa
 
 INSTANTIATE_TEST_SUITE_P(Score, MissedBandTest, ::testing::ValuesIn(gapRows), RowName());
 
+// --- colours judged together -----------------------------------------------
+
+struct Measured {
+    int start, end;
+    cv::Vec3f lab;
+    float sheen;
+};
+
+struct MeasuredRow {
+    const char* name;
+    std::vector<Measured> bands;
+    int first, last; // the body's columns
+    const char* expected;
+};
+
+// Bands as generated photos measured them, balanced, where each band alone
+// leaves its colour in doubt and the photo's bands together do not.
+const MeasuredRow measuredRows[] = {
+    // Three bands between orange and red that measure alike, beside one
+    // plainly redder: the three are one paint, not two.
+    {"bands_that_measure_alike_are_one_paint",
+        {{159, 187, {40, 46, 22}, 1.27f}, {258, 280, {54, 29, 34}, 1.13f},
+            {310, 331, {54, 29, 34}, 1.12f}, {361, 386, {56, 28, 32}, 0.97f}},
+        20, 407, "Turuncu Turuncu Turuncu Kırmızı"},
+    // A first band between brown and orange, much darker than the orange
+    // beside it: not the same paint.
+    {"a_band_unlike_its_neighbour_is_another_paint",
+        {{48, 83, {42, 23, 34}, 1.11f}, {109, 145, {71, 35, 55}, 0.95f},
+            {175, 212, {14, 0, 0}, 1.53f}, {249, 286, {68, 7, 44}, 1.56f}},
+        14, 407, "Kahverengi Turuncu Siyah Altın"},
+    // A photo darker and duller than its balance: the reds are nearer brown
+    // on their own, but not under the light the orange and violet show.
+    {"a_dull_photo_read_under_its_own_light",
+        {{44, 61, {31, 35, -46}, 0.87f}, {73, 98, {49, 29, 48}, 0.62f},
+            {107, 133, {33, 39, 14}, 0.91f}, {143, 169, {34, 37, 15}, 0.91f},
+            {191, 216, {34, 38, 15}, 0.93f}},
+        15, 402, "Mor Turuncu Kırmızı Kırmızı Kırmızı"},
+    {"an_orange_darkened_with_the_rest_of_the_photo",
+        {{237, 246, {34, 19, -51}, 0.94f}, {262, 283, {46, 35, 50}, 1.13f},
+            {294, 313, {8, 1, -4}, 1.02f}, {324, 345, {34, 0, -10}, 0.75f},
+            {360, 375, {35, 20, -53}, 0.80f}},
+        29, 406, "Mavi Gri Siyah Turuncu Mavi"},
+};
+
+class MeasuredColoursTest : public ::testing::TestWithParam<MeasuredRow> { };
+
+TEST_P(MeasuredColoursTest, a_readings_bands_are_judged_together)
+{
+    Split split;
+    for (const Measured& m : GetParam().bands) {
+        Segment s;
+        s.start = m.start;
+        s.end = m.end;
+        s.lab = m.lab;
+        s.sheen = m.sheen;
+        s.logLikelihood = colourLikelihoods(m.lab, m.sheen);
+        split.bands.push_back(s);
+    }
+    Profile profile;
+    profile.first = GetParam().first;
+    profile.last = GetParam().last;
+    const auto readings = scoreReadings({split}, profile);
+    ASSERT_GE(readings.size(), 2u);
+    EXPECT_EQ(names(readings[0].candidate.bands), GetParam().expected);
+    EXPECT_GE(readings[0].candidate.confidence - readings[1].candidate.confidence, ProposalMargin)
+        << "next: " << names(readings[1].candidate.bands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Score, MeasuredColoursTest, ::testing::ValuesIn(measuredRows), RowName());
+
 // --- which stretches make a band ------------------------------------------
 
 struct Stretch {
