@@ -470,6 +470,98 @@ Body measureAgain(const cv::Mat& rgb, const Body& found)
 
 } // namespace
 
+namespace {
+
+// The colour along a body's axis, a sample a column, each the median of the
+// rows near the axis.
+std::vector<cv::Vec3f> axisColours(
+    const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, float length, float width)
+{
+    const int columns = std::clamp(int(std::lround(length / std::max(1.f, width / 16))), 8, 96);
+    const Sampled s = sampleAlong(rgb, centre, axis, length, 0.4f * width, columns);
+    cv::Mat lab;
+    cv::cvtColor(s.linear, lab, cv::COLOR_LRGB2Lab);
+    std::vector<cv::Vec3f> out;
+    for (int c = 0; c < lab.cols; ++c) {
+        std::vector<float> ch[3];
+        for (int r = 0; r < lab.rows; ++r)
+            for (int k = 0; k < 3; ++k)
+                ch[k].push_back(lab.at<cv::Vec3f>(r, c)[k]);
+        cv::Vec3f m;
+        for (int k = 0; k < 3; ++k) {
+            auto mid = ch[k].begin() + std::ptrdiff_t(ch[k].size() / 2);
+            std::nth_element(ch[k].begin(), mid, ch[k].end());
+            m[k] = *mid;
+        }
+        out.push_back(m);
+    }
+    return out;
+}
+
+float paintDistance(const cv::Vec3f& a, const cv::Vec3f& b)
+{
+    const float dl = (a[0] - b[0]) * 0.4f, da = a[1] - b[1], db = a[2] - b[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
+// A body measured longer keeps each end it grew only where the stretch it
+// gained shows the body's own paint somewhere, as an end cap beyond a band
+// does: a shadow or a mat's dark patch beyond the end does not.
+Body keptEnds(const cv::Mat& rgb, const Body& before, const Body& longer)
+{
+    const std::vector<cv::Vec3f> own
+        = axisColours(rgb, before.centre, before.axis, before.length, before.width);
+    std::size_t best = 0, bestCount = 0;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        std::size_t count = 0;
+        for (const cv::Vec3f& o : own)
+            count += paintDistance(own[i], o) < 8.f;
+        if (count > bestCount) {
+            bestCount = count;
+            best = i;
+        }
+    }
+    const cv::Vec3f paint = own[best];
+
+    const cv::Point2f axis = longer.axis;
+    const float offset = (before.centre - longer.centre).dot(axis);
+    const float beforeStart = offset - before.length / 2, beforeEnd = offset + before.length / 2;
+    float start = -longer.length / 2, end = longer.length / 2;
+    // Where the paint last shows, from `from` towards `to` (either way).
+    auto paintReaches = [&](float from, float to) {
+        const float length = std::abs(to - from);
+        if (length < 2)
+            return to;
+        const auto colours = axisColours(
+            rgb, longer.centre + axis * ((from + to) / 2), axis * (to > from ? 1.f : -1.f), length,
+            longer.width);
+        const float step = length / float(colours.size());
+        // Outwards from the end as it was: a band or two may come before the
+        // cap's paint, but not a stretch longer than that.
+        const int bridge = std::max(2, int(std::lround(0.15f * before.length / step)));
+        int near = 0, farthest = -1;
+        for (int i = 0; i < int(colours.size()) && i - farthest <= bridge; ++i)
+            if (paintDistance(colours[std::size_t(i)], paint) < 10.f) {
+                ++near;
+                farthest = i;
+            }
+        if (near < 2)
+            return from;
+        const float reach = std::min(length, (float(farthest) + 1) * step);
+        return from + (to > from ? reach : -reach);
+    };
+    if (start < beforeStart)
+        start = paintReaches(beforeStart, start);
+    if (end > beforeEnd)
+        end = paintReaches(beforeEnd, end);
+    Body body = longer;
+    body.centre = longer.centre + axis * ((start + end) / 2);
+    body.length = end - start;
+    return body;
+}
+
+} // namespace
+
 Body refineBody(const cv::Mat& rgb, const Body& found)
 {
     if (found.wholeFrame)
@@ -479,8 +571,13 @@ Body refineBody(const cv::Mat& rgb, const Body& found)
     Body body = found;
     for (int pass = 0; pass < 5; ++pass) {
         const Body longer = measureAgain(rgb, body);
-        const bool grew = longer.length > 1.05f * body.length;
-        body = longer;
+        if (longer.length <= 1.05f * body.length) {
+            body = longer;
+            break;
+        }
+        const Body kept = keptEnds(rgb, body, longer);
+        const bool grew = kept.length > 1.05f * body.length;
+        body = kept;
         if (!grew)
             break;
     }

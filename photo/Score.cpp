@@ -179,7 +179,7 @@ constexpr double GapWeight = 3.0;
 constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
 constexpr double DoubtWeight = 2.0;
-constexpr double ToleranceGapDoubt = 3.0;
+constexpr double ToleranceGapDoubt = 2.5;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 

@@ -293,6 +293,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const auto& found : photo::findBodies(rgb)) {
         const photo::Body body = photo::refineBody(rgb, found);
+        std::printf("found centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n", found.centre.x,
+            found.centre.y, found.length, found.width, found.axis.x, found.axis.y);
         std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
             body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
             body.wholeFrame ? " (whole frame)" : "");

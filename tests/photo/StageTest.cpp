@@ -129,6 +129,27 @@ TEST_P(BodyTest, is_found_with_its_axis_and_size)
 
 INSTANTIATE_TEST_SUITE_P(Scenes, BodyTest, ::testing::ValuesIn(bodyRows), RowName());
 
+// Generated photos, colour cast, blur and all, where measuring the body
+// again once ran on past an end: over a dark patch of mat in the body's
+// shadow, or along a lead. The cap's paint is where the body ends.
+class RefinedBodyTest : public ::testing::TestWithParam<std::uint64_t> { };
+
+TEST_P(RefinedBodyTest, ends_where_the_paint_ends)
+{
+    const synth::Photo p = synth::generate(GetParam());
+    const Decoded d = decode(p);
+    const auto bodies = findBodies(d.rgb());
+    ASSERT_FALSE(bodies.empty());
+    const synth::Truth& t = p.truth;
+    const QPointF centre = (t.box[0] + t.box[2]) / 2;
+    const Body r = refineBody(d.rgb(), bodies.front());
+    EXPECT_LT(distance(centre, r.centre.x, r.centre.y), 0.04 * t.bodyLength);
+    EXPECT_NEAR(r.length, t.bodyLength, 0.06 * t.bodyLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RefinedBodyTest, ::testing::Values(1582, 1819, 1954, 2372, 2427));
+
 TEST(BodyTest, a_plain_sheet_holds_no_resistor)
 {
     RgbImage blank{200, 150, std::vector<std::uint8_t>(200 * 150 * 3, 235)};
