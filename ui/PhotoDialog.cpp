@@ -189,8 +189,12 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
                 updateApply();
             });
             connect(combo, &BandComboBox::focusEntered, this, [this, combo] {
-                if (combo->currentIndex() > 0)
+                if (combo == m_proposalFocus) {
+                    m_proposalFocus = nullptr;
+                    m_announcer->announce(m_proposalText);
+                } else if (combo->currentIndex() > 0) {
                     m_announcer->announce(combo->currentText());
+                }
             });
             combos.push_back(combo);
         }
@@ -412,9 +416,12 @@ void PhotoDialog::showProposal(const photo::Proposal& proposal)
             button->hide();
         }
     }
-    m_announcer->announce(candidateText(proposal.reading) + QStringLiteral(". ") + confidence);
+    m_proposalText = candidateText(proposal.reading) + QStringLiteral(". ") + confidence;
+    m_announcer->announce(m_proposalText);
     finish();
-    bands().front()->setFocus(Qt::OtherFocusReason);
+    BandComboBox* first = bands().front();
+    m_proposalFocus = first->hasFocus() ? nullptr : first;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void PhotoDialog::showDecline(const photo::Decline& decline)

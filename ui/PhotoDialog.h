@@ -114,6 +114,12 @@ private:
     std::vector<photo::Candidate> m_alternativeReadings;
     QPushButton* m_apply = nullptr;
     ResultAnnouncer* m_announcer = nullptr;
+    // The proposal's announcement, said again once the focus lands on the
+    // first band in its place of the band's colour: the window may take
+    // the focus after the announcement went out, and the colour would
+    // replace it before the screen reader reads it.
+    BandComboBox* m_proposalFocus = nullptr;
+    QString m_proposalText;
 
     std::shared_ptr<Job> m_job;
     std::thread m_thread;

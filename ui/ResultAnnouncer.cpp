@@ -77,7 +77,10 @@ void ResultAnnouncer::announce(const QString& text)
         rename(QString());
         return;
     }
+    if (m_shownThisTurn && m_saidThisTurn.contains(text))
+        return; // said already while this event is handled
     emit announced(text);
+    m_saidThisTurn << text;
     if (m_shownThisTurn) {
         rename(m_text.isEmpty() ? text : m_text + QLatin1Char('\n') + text);
         return;
@@ -86,7 +89,12 @@ void ResultAnnouncer::announce(const QString& text)
     rename(text);
     m_shownThisTurn = true;
     QMetaObject::invokeMethod(
-        this, [this] { m_shownThisTurn = false; }, Qt::QueuedConnection);
+        this,
+        [this] {
+            m_shownThisTurn = false;
+            m_saidThisTurn.clear();
+        },
+        Qt::QueuedConnection);
     // Without a listener the event would only build the interface for
     // nothing; the name above is what a listener starting later reads.
     if (QAccessible::isActive()) {

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +65,7 @@ private:
     QString m_text;
     bool m_announced = false;
     bool m_shownThisTurn = false;
+    QStringList m_saidThisTurn; // each text as it was announced
 };
 
 } // namespace telvino

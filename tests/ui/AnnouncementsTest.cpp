@@ -200,6 +200,21 @@ private slots:
 
     // The open list speaks its entries itself, and a program's choice is
     // not a step of the person's.
+    // Texts announced while one event is handled are read as one; the
+    // same text twice among them is read once, and a text that only ends
+    // like the last one is no repeat.
+    void a_text_said_twice_while_one_event_is_handled_is_said_once()
+    {
+        ResultAnnouncer& announcer = announcerOf(*window);
+        const QStringList texts = announcedBy([&] {
+            announcer.announce(QStringLiteral("Renkler: Sarı"));
+            announcer.announce(QStringLiteral("Renkler: Sarı"));
+            announcer.announce(QStringLiteral("Sarı"));
+        });
+        QCOMPARE(texts, (QStringList{"Renkler: Sarı", "Sarı"}));
+        QCOMPARE(announcer.text(), QStringLiteral("Renkler: Sarı\nSarı"));
+    }
+
     void a_band_set_otherwise_says_nothing()
     {
         QComboBox& combo = band(*window, 0, 0);

@@ -10,7 +10,10 @@ speaks it; the test waits for each step's utterances and compares them with
 what the step must say, exactly. Key echo (Orca saying "tab" or "k" as a key
 is pressed) is kept apart and not compared.
 
-  orca_speech_test.py --app PROGRAM [--table FILE] [--keep]
+  orca_speech_test.py --app PROGRAM --photo-tool GENERATOR [--table FILE] [--keep]
+
+GENERATOR is telvino-synth-photo: the steps that read a photo put one it
+draws on the clipboard.
 
 --table writes what Orca said at each step as a Markdown table. The run
 fails when Orca does not start or does not say "Screen reader on.", when the
@@ -53,6 +56,15 @@ def key(*keys):
 
 def typed(text):
     return [("type", text)]
+
+
+def clipboard_photo():
+    return [("clip", PHOTO_SEED)]
+
+
+# A tight crop of a 24 kΩ ±5 % resistor, which the reader reads surely.
+PHOTO_SEED = "1017"
+PHOTO_READ = "Direnç(4): Kırmızı, Sarı, Turuncu, Altın. Güven: emin"
 
 
 # The path a person takes, one row per step: what the step is, the keys,
@@ -117,6 +129,13 @@ STEPS = [
         ["Basılı kod panel.", "Kod: text.", "472, 4R7, 01C, 4n7J, 104K 2A, X7R."]),
     ("typing 103, then a pause", typed("103"),
         ["SMD direnç, 3 rakam (Ohm) : 10K kondansatör kodu (F) : 10nF."]),
+    ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
+    # Fotoğraftan oku: the proposal and how sure it is, spoken as they
+    # appear; the first band takes the focus with its colour.
+    ("a photo on the clipboard", clipboard_photo(), []),
+    ("Ctrl+V", key("ctrl+v"),
+        ["Fotoğraftan oku dialog.", "1. Renk : combo box.", "1. basamak.", PHOTO_READ + "."]),
+    ("Down on the first band", key("Down"), ["Turuncu."]),
     ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
 ]
 
@@ -238,12 +257,23 @@ def wait_for(condition, seconds, still_running=lambda: True):
     return condition()
 
 
-def press(actions):
+def press(actions, session, args):
     for action, value in actions:
         if action == "key":
             subprocess.run(["xdotool", "key", "--clearmodifiers", value], check=True)
-        else:
+        elif action == "type":
             subprocess.run(["xdotool", "type", "--delay", "120", value], check=True)
+        else:
+            # xclip keeps the clipboard for as long as it runs, in the
+            # foreground with -quiet; the session stops it at the end.
+            folder = os.path.join(session.work, "photo")
+            os.makedirs(folder, exist_ok=True)
+            subprocess.run([args.photo_tool, value, "1", folder], check=True,
+                           stdout=subprocess.DEVNULL)
+            photo = os.path.join(folder, "photo-%s.png" % value)
+            session.start("xclip", ["xclip", "-quiet", "-selection", "clipboard",
+                                    "-t", "image/png", "-i", photo])
+            time.sleep(0.5)
 
 
 def hear(log, start, expected):
@@ -317,7 +347,7 @@ def run_in(session, args):
             failures += 1
             break
         start = log.count()
-        press(actions)
+        press(actions, session, args)
         heard = hear(log, start, expected)
         ok = heard == expected
         rows.append((name, actions, heard, ok))
@@ -342,13 +372,15 @@ def run_in(session, args):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
+    parser.add_argument("--photo-tool", required=True,
+                        help="telvino-synth-photo, which draws the photo the photo steps read")
     parser.add_argument("--table")
     parser.add_argument("--keep", action="store_true",
                         help="keep the run's folder (Orca's log) even when the run passes")
     args = parser.parse_args()
     sys.stdout.reconfigure(encoding="utf-8")
     sys.stderr.reconfigure(encoding="utf-8")
-    for tool in ["orca", "openbox", "xdotool"]:
+    for tool in ["orca", "openbox", "xdotool", "xclip"]:
         if not shutil.which(tool):
             print("missing: %s (run scripts/install-deps.sh)" % tool, file=sys.stderr)
             return 1
