@@ -245,7 +245,10 @@ TEST_P(MarkingTest, bands_are_counted_and_each_colour_read)
 INSTANTIATE_TEST_SUITE_P(Colours, MarkingTest, ::testing::ValuesIn(markingRows), RowName());
 
 // A clean photo the reader does not read yet: it declines it (it read it
-// wrong before). Disabled, in sight, to come back when the reader is better.
+// wrong before). 29.0 kΩ is in no series, and the other way of reading its
+// two reds, as orange, gives 390 kΩ of E24: the bands are read right, but
+// not surely enough to propose. Disabled, in sight, to come back when the
+// reader is better.
 const MarkingRow knownWrongMarkingRows[] = {
     {"five_blue_tolerance",
         bands({colour::Red, colour::White, colour::Black, colour::Red, colour::Blue})},
