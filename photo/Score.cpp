@@ -43,24 +43,29 @@ struct Prototype {
     float spreadA;
     float spreadB;
     float sheen;
-    float sheenSpread;
+    float sheenAbove; // the spread of sheens above `sheen`, and below
+    float sheenBelow;
 };
 constexpr double Tail = 5;
 
+// A paint shines little more than the body does, if ever, but may shine
+// much less where the band lies in shade: its sheen strays far below its
+// middle and hardly above. A metal strays either way.
 const std::array<Prototype, ColourCount> Prototypes{{
-    {Black, {12.5f, 0.5f, -0.5f}, 6, 3, 4.5f, 0.28f, 0.45f},
-    {Brown, {32.6f, 16.2f, 22.2f}, 4.4f, 4.5f, 6.2f, -0.03f, 0.36f},
-    {Red, {42.3f, 53.1f, 35}, 5.5f, 9.5f, 11.1f, -0.12f, 0.35f},
-    {Orange, {60.3f, 37.9f, 51.7f}, 6.8f, 7.9f, 10.7f, -0.2f, 0.32f},
-    {Yellow, {79.1f, -0.4f, 69.1f}, 7.1f, 5.3f, 12.6f, -0.11f, 0.45f},
-    {Green, {49.4f, -41.1f, 28.6f}, 6, 6.4f, 5.9f, -0.11f, 0.3f},
-    {Blue, {38.3f, 20.8f, -54.5f}, 4.7f, 5.3f, 9.7f, -0.1f, 0.36f},
-    {Violet, {37.8f, 42.3f, -42}, 5.1f, 8.4f, 8.4f, -0.08f, 0.34f},
-    {Grey, {54.4f, 0.1f, -1.1f}, 7.3f, 3, 7.2f, -0.14f, 0.34f},
-    {White, {91.8f, -0.1f, 0}, 7.1f, 3, 9.5f, -0.32f, 0.6f},
-    {Gold, {63.1f, 6.4f, 45.4f}, 9.6f, 3.4f, 10, 0.63f, 0.36f},
-    {Silver, {72.2f, 0, -1.5f}, 9.6f, 3, 5.9f, 0.62f, 0.32f},
+    {Black, {12.5f, 0.5f, -0.5f}, 6, 3, 4.5f, 0.28f, 0.28f, 0.5f},
+    {Brown, {32.6f, 16.2f, 22.2f}, 4.4f, 4.5f, 6.2f, -0.03f, 0.3f, 0.35f},
+    {Red, {42.3f, 53.1f, 35}, 5.5f, 9.5f, 11.1f, -0.12f, 0.26f, 0.34f},
+    {Orange, {60.3f, 37.9f, 51.7f}, 6.8f, 7.9f, 10.7f, -0.2f, 0.22f, 0.33f},
+    {Yellow, {79.1f, -0.4f, 69.1f}, 7.1f, 5.3f, 12.6f, -0.11f, 0.22f, 0.44f},
+    {Green, {49.4f, -41.1f, 28.6f}, 6, 6.4f, 5.9f, -0.11f, 0.23f, 0.31f},
+    {Blue, {38.3f, 20.8f, -54.5f}, 4.7f, 5.3f, 9.7f, -0.1f, 0.31f, 0.38f},
+    {Violet, {37.8f, 42.3f, -42}, 5.1f, 8.4f, 8.4f, -0.08f, 0.28f, 0.35f},
+    {Grey, {54.4f, 0.1f, -1.1f}, 7.3f, 3, 7.2f, -0.14f, 0.27f, 0.33f},
+    {White, {91.8f, -0.1f, 0}, 7.1f, 3, 9.5f, -0.32f, 0.3f, 0.7f},
+    {Gold, {63.1f, 6.4f, 45.4f}, 9.6f, 3.4f, 10, 0.63f, 0.37f, 0.32f},
+    {Silver, {72.2f, 0, -1.5f}, 9.6f, 3, 5.9f, 0.62f, 0.3f, 0.3f},
 }};
+
 
 
 // How far the balance misses, photo to photo: the exposure as a factor on
@@ -260,12 +265,14 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
             const double dl = (lab[0] - seenL) / spreadL,
                          da = (lab[1] - p.lab[1] * light.saturation) / spreadA,
                          db = (lab[2] - p.lab[2] * light.saturation) / spreadB,
-                         ds = (shine - p.sheen) / p.sheenSpread;
+                         ds = (shine - p.sheen) / (shine > p.sheen ? p.sheenAbove : p.sheenBelow);
+            // A split normal's spread for its constant: the mean of its two.
+            const double sheenSpread = 0.5 * (p.sheenAbove + p.sheenBelow);
             // Heavy tails: a band far from every paint (a glint, a shadow)
             // says little, so what real parts carry decides instead.
             const double d2 = dl * dl + da * da + db * db + ds * ds;
             out[std::size_t(t)][p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
-                - std::log(spreadL * spreadA * spreadB * p.sheenSpread);
+                - std::log(spreadL * spreadA * spreadB * sheenSpread);
         }
     }
     return out;

@@ -194,6 +194,12 @@ const MeasuredRow measuredRows[] = {
             {294, 313, {8, 1, -4}, 1.02f}, {324, 345, {34, 0, -10}, 0.75f},
             {360, 375, {35, 20, -53}, 0.80f}},
         29, 406, "Mavi Gri Siyah Turuncu Mavi"},
+    // A band of a yellow's colour that shines three times as much as the
+    // body: no paint does, gold does.
+    {"a_band_that_shines_as_no_paint_does_is_metal",
+        {{52, 71, {35, 19, 27}, 1.29f}, {96, 119, {56, 1, 2}, 1.02f},
+            {139, 166, {80, 7, 64}, 3.46f}, {213, 233, {34, 20, 28}, 1.32f}},
+        14, 404, "Kahverengi Gri Altın Kahverengi"},
 };
 
 class MeasuredColoursTest : public ::testing::TestWithParam<MeasuredRow> { };
