@@ -66,8 +66,6 @@ const std::array<Prototype, ColourCount> Prototypes{{
     {Silver, {72.2f, 0, -1.5f}, 9.6f, 3, 5.9f, 0.62f, 0.3f, 0.3f},
 }};
 
-
-
 // How far the balance misses, photo to photo: the exposure as a factor on
 // L + 16 (light scales, it does not add), the saturation on a and b; both
 // log-normal around the balance as found. Under one light the paints stray
@@ -220,7 +218,8 @@ double jointColourScore(
         double meanSheen = 0;
         for (std::size_t g = 0; g < k; ++g) {
             for (int t = 0; t < LightCount; ++t)
-                underLight[std::size_t(t)] += group[g]->logLikelihood[std::size_t(t)][c] / double(k);
+                underLight[std::size_t(t)]
+                    += group[g]->logLikelihood[std::size_t(t)][c] / double(k);
             mean += cv::Vec3d(group[g]->lab);
             meanSheen += std::log(std::max(group[g]->sheen, 0.05f));
         }

@@ -293,8 +293,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     for (const auto& found : photo::findBodies(rgb)) {
         const photo::Body body = photo::refineBody(rgb, found);
-        std::printf("found centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n", found.centre.x,
-            found.centre.y, found.length, found.width, found.axis.x, found.axis.y);
+        std::printf("found centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
+            found.centre.x, found.centre.y, found.length, found.width, found.axis.x, found.axis.y);
         std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
             body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
             body.wholeFrame ? " (whole frame)" : "");
@@ -309,14 +309,14 @@ int main(int argc, char** argv)
             for (const auto& s : split.bands) {
                 std::array<int, 12> order;
                 std::iota(order.begin(), order.end(), 0);
-                std::sort(order.begin(), order.end(),
-                    [&](int a, int b) { return s.logLikelihood[photo::AsBalanced][a] > s.logLikelihood[photo::AsBalanced][b]; });
+                const auto& ll = s.logLikelihood[photo::AsBalanced];
+                std::sort(order.begin(), order.end(), [&](int a, int b) { return ll[a] > ll[b]; });
                 std::printf(
                     "    %3d..%3d  Lab %3.0f %4.0f %4.0f  sheen %.2f  %s %.1f, %s %.1f, %s %.1f\n",
                     s.start, s.end, s.lab[0], s.lab[1], s.lab[2], s.sheen,
-                    ColourNames[order[0]].data(), s.logLikelihood[photo::AsBalanced][order[0]],
-                    ColourNames[order[1]].data(), s.logLikelihood[photo::AsBalanced][order[1]],
-                    ColourNames[order[2]].data(), s.logLikelihood[photo::AsBalanced][order[2]]);
+                    ColourNames[order[0]].data(), ll[order[0]],
+                    ColourNames[order[1]].data(), ll[order[1]],
+                    ColourNames[order[2]].data(), ll[order[2]]);
             }
         }
         const auto readings = photo::scoreReadings(splits, profile);
