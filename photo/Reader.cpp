@@ -101,7 +101,6 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         return declined(Failure::NoResistor);
 
     std::optional<Attempt> chosen;
-    bool anySplit = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const double base = 0.2 + 0.7 * double(i) / double(bodies.size());
         const double share = 0.7 / double(bodies.size());
@@ -116,7 +115,6 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         if (!stage(Stage::Classifying, base + share * 0.6))
             return declined(Failure::Cancelled);
         a.splits = splitBands(profile);
-        anySplit = anySplit || !a.splits.empty();
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
         a.readings = scoreReadings(a.splits, profile);
@@ -127,7 +125,7 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         return declined(Failure::Cancelled);
 
     if (!chosen || chosen->readings.empty()) {
-        Decline d = declined(anySplit ? Failure::BandsUnclear : Failure::BandsUnclear);
+        Decline d = declined(Failure::BandsUnclear);
         if (chosen)
             d.outline = points(chosen->body.outline);
         return d;
