@@ -984,10 +984,7 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     if (photo.fileType == FileType::Jpeg) {
         photo.bytes = encodeJpeg(image, quality);
     } else {
-        QBuffer buffer(&photo.bytes);
-        buffer.open(QIODevice::WriteOnly);
-        // Quality 80 is zlib's quickest level but one: the pixels are the same.
-        image.save(&buffer, "PNG", 80);
+        photo.bytes = encodePng(image);
     }
 
     // The truth, in photo pixels.
@@ -1042,6 +1039,17 @@ bool compress(CompressJob* job)
 }
 
 } // namespace
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Quality 80 is zlib's quickest level but one: the pixels are the same.
+    if (!image.save(&buffer, "PNG", 80))
+        bytes.clear();
+    return bytes;
+}
 
 QByteArray encodeJpeg(const QImage& image, int quality)
 {

@@ -83,4 +83,8 @@ std::string describe(const Truth& truth);
 // A JPEG of an image, at a quality (1..100); for the tests' own inputs too.
 QByteArray encodeJpeg(const QImage& image, int quality);
 
+// A PNG of an image, as the generator writes it; for the tests' own inputs
+// too. Empty if it could not be written.
+QByteArray encodePng(const QImage& image);
+
 } // namespace telvino::synth

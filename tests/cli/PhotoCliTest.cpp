@@ -10,7 +10,6 @@
 #include "ColourTables.h"
 #include "RowName.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -273,15 +272,6 @@ TEST_P(PhotoCliTest, details_add_what_the_colours_mean)
 
 INSTANTIATE_TEST_SUITE_P(Generated, PhotoCliTest, testing::ValuesIn(photoRows), RowName());
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 QImage white(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB888);
@@ -307,7 +297,7 @@ QByteArray claimingSize(QByteArray png, std::uint32_t width, std::uint32_t heigh
 
 TEST(PhotoCliDeclineTest, a_plain_white_photo_exits_3_with_the_reason_on_stderr_only)
 {
-    const std::string path = scratch().write("white.png", pngOf(white(640, 480)));
+    const std::string path = scratch().write("white.png", synth::encodePng(white(640, 480)));
     const ProcessRun r = runCli({"--photo", path});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
@@ -316,7 +306,7 @@ TEST(PhotoCliDeclineTest, a_plain_white_photo_exits_3_with_the_reason_on_stderr_
 
 TEST(PhotoCliDeclineTest, json_says_why_in_an_object_with_no_bands)
 {
-    const std::string path = scratch().write("white-json.png", pngOf(white(640, 480)));
+    const std::string path = scratch().write("white-json.png", synth::encodePng(white(640, 480)));
     const ProcessRun r = runCli({"--json", "--photo", path});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "{\"bands\":null,\"reason\":\"fotoğrafta okunabilir bir direnç yok\"}\n");
@@ -325,7 +315,7 @@ TEST(PhotoCliDeclineTest, json_says_why_in_an_object_with_no_bands)
 
 TEST(PhotoCliDeclineTest, the_reason_is_the_readers_turkish_sentence_under_a_turkish_locale)
 {
-    const std::string path = scratch().write("white-tr.png", pngOf(white(640, 480)));
+    const std::string path = scratch().write("white-tr.png", synth::encodePng(white(640, 480)));
     const ProcessRun r = runCli({"--photo", path}, {"LC_ALL=tr_TR.UTF-8"});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "");
@@ -356,13 +346,16 @@ const BadFileRow badFileRows[] = {
         "the file is not a JPEG or PNG image"},
     {"truncated_png",
         [] {
-            const QByteArray png = pngOf(white(64, 64));
+            const QByteArray png = synth::encodePng(white(64, 64));
             return scratch().write("cut.png", png.left(png.size() / 2));
         },
         "the image file is cut short"},
     // 8000 × 7000 is 56 megapixels: refused from its header alone.
     {"past_50_megapixels",
-        [] { return scratch().write("huge.png", claimingSize(pngOf(white(8, 8)), 8000, 7000)); },
+        [] {
+            return scratch().write(
+                "huge.png", claimingSize(synth::encodePng(white(8, 8)), 8000, 7000));
+        },
         "the image is too large (at most 50 megapixels)"},
 };
 

@@ -5,7 +5,6 @@
 #include "JpegErrorTrap.h"
 #include "SynthPhoto.h"
 
-#include <QBuffer>
 
 #include <png.h>
 #include <zlib.h>
@@ -115,10 +114,8 @@ Bytes cmykJpegOf(int width, int height)
 
 Bytes pngOf(const QImage& image)
 {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
+    const QByteArray out = synth::encodePng(image);
+    if (out.isEmpty())
         throw std::runtime_error("PNG not written");
     return toBytes(out);
 }

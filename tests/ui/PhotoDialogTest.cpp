@@ -15,7 +15,6 @@
 
 #include "ColourTables.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
@@ -69,15 +68,6 @@ telvino::synth::Photo resistorPhoto(bool fiveBands, int width = 800, int height 
     o.height = height;
     o.clean = true;
     return telvino::synth::generate(fiveBands ? 4 : 3, o);
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QImage whiteImage()
@@ -192,7 +182,7 @@ private slots:
     {
         // The first test of this program: nothing has read a photo yet.
         QVERIFY(!readerLoaded());
-        const QString path = write("first.png", pngOf(whiteImage()));
+        const QString path = write("first.png", telvino::synth::encodePng(whiteImage()));
         QCOMPARE(withPhotoDialog([&] { window->readPhotoFile(path); },
                      [](QDialog& dialog) { dialog.reject(); }),
             1);
@@ -433,7 +423,7 @@ private slots:
 
     void a_photo_without_a_resistor_says_so_and_the_colours_can_be_picked()
     {
-        const QString path = write("white.png", pngOf(whiteImage()));
+        const QString path = write("white.png", telvino::synth::encodePng(whiteImage()));
         QString announced;
         const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
             [&](QDialog& dialog) {
@@ -466,7 +456,7 @@ private slots:
         QTest::newRow("text") << "notes.png" << QByteArray("4k7 5 %\n")
                               << "Dosya bir JPEG ya da PNG resmi değil.";
         QTest::newRow("empty") << "empty.jpg" << QByteArray() << "Dosya boş.";
-        const QByteArray png = pngOf(whiteImage());
+        const QByteArray png = telvino::synth::encodePng(whiteImage());
         QTest::newRow("cut short")
             << "cut.png" << png.left(png.size() / 2) << "Resim dosyası yarıda kesilmiş.";
         QTest::newRow("missing") << "" << QByteArray() << "Dosya açılamadı.";
