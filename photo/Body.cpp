@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace telvino::photo {
 namespace {
@@ -468,10 +469,6 @@ Body measureAgain(const cv::Mat& rgb, const Body& found)
     return body;
 }
 
-} // namespace
-
-namespace {
-
 // The colour along a body's axis, a sample a column, each the median of the
 // rows near the axis.
 std::vector<cv::Vec3f> axisColours(
@@ -481,27 +478,12 @@ std::vector<cv::Vec3f> axisColours(
     const Sampled s = sampleAlong(rgb, centre, axis, length, 0.4f * width, columns);
     cv::Mat lab;
     cv::cvtColor(s.linear, lab, cv::COLOR_LRGB2Lab);
+    std::vector<int> rows(std::size_t(lab.rows));
+    std::iota(rows.begin(), rows.end(), 0);
     std::vector<cv::Vec3f> out;
-    for (int c = 0; c < lab.cols; ++c) {
-        std::vector<float> ch[3];
-        for (int r = 0; r < lab.rows; ++r)
-            for (int k = 0; k < 3; ++k)
-                ch[k].push_back(lab.at<cv::Vec3f>(r, c)[k]);
-        cv::Vec3f m;
-        for (int k = 0; k < 3; ++k) {
-            auto mid = ch[k].begin() + std::ptrdiff_t(ch[k].size() / 2);
-            std::nth_element(ch[k].begin(), mid, ch[k].end());
-            m[k] = *mid;
-        }
-        out.push_back(m);
-    }
+    for (int c = 0; c < lab.cols; ++c)
+        out.push_back(columnMedian(lab, c, rows));
     return out;
-}
-
-float paintDistance(const cv::Vec3f& a, const cv::Vec3f& b)
-{
-    const float dl = (a[0] - b[0]) * 0.4f, da = a[1] - b[1], db = a[2] - b[2];
-    return std::sqrt(dl * dl + da * da + db * db);
 }
 
 // A body measured longer keeps each end it grew only where the stretch it
@@ -515,7 +497,7 @@ Body keptEnds(const cv::Mat& rgb, const Body& before, const Body& longer)
     for (std::size_t i = 0; i < own.size(); ++i) {
         std::size_t count = 0;
         for (const cv::Vec3f& o : own)
-            count += paintDistance(own[i], o) < 8.f;
+            count += profileDistance(own[i], o) < 8.f;
         if (count > bestCount) {
             bestCount = count;
             best = i;
@@ -541,7 +523,7 @@ Body keptEnds(const cv::Mat& rgb, const Body& before, const Body& longer)
         const int bridge = std::max(2, int(std::lround(0.15f * before.length / step)));
         int near = 0, farthest = -1;
         for (int i = 0; i < int(colours.size()) && i - farthest <= bridge; ++i)
-            if (paintDistance(colours[std::size_t(i)], paint) < 10.f) {
+            if (profileDistance(colours[std::size_t(i)], paint) < 10.f) {
                 ++near;
                 farthest = i;
             }

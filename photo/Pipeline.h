@@ -39,6 +39,13 @@ struct Body {
     bool wholeFrame = false; // the photo is a crop of the body itself
 };
 
+// How far two colours of a body lie apart, lightness counting for less:
+// the body darkens where its caps curve in, which is shading, not paint.
+float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b);
+
+// The median of each channel of a CV_32FC3 over the given rows of one column.
+cv::Vec3f columnMedian(const cv::Mat& m, int column, const std::vector<int>& rows);
+
 // Candidates for the body: found against the background, and the photo
 // taken as the crop itself when it is shaped like one. Most likely first.
 std::vector<Body> findBodies(const cv::Mat& rgb);

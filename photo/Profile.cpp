@@ -91,14 +91,6 @@ float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
-// Lightness counts for less: the body darkens where its caps curve in,
-// which is shading, not paint.
-float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
-{
-    const float dl = (a[0] - b[0]) * 0.4f, da = a[1] - b[1], db = a[2] - b[2];
-    return std::sqrt(dl * dl + da * da + db * db);
-}
-
 // How far a column stands out from the body as a band would. Shading only
 // darkens the body, so a column lighter than it (a light band on a dark
 // body, of nearly its hue) counts its lightness more than a darker one.
@@ -134,7 +126,14 @@ cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
     return n ? sum / float(n) : samples[best];
 }
 
-// Median of each channel over the given rows of one column.
+} // namespace
+
+float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
+{
+    const float dl = (a[0] - b[0]) * 0.4f, da = a[1] - b[1], db = a[2] - b[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
 cv::Vec3f columnMedian(const cv::Mat& m, int column, const std::vector<int>& rows)
 {
     std::vector<float> ch[3];
@@ -145,8 +144,6 @@ cv::Vec3f columnMedian(const cv::Mat& m, int column, const std::vector<int>& row
     }
     return {median(ch[0]), median(ch[1]), median(ch[2])};
 }
-
-} // namespace
 
 Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, float length,
     float width, int columns)
