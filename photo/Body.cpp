@@ -514,9 +514,8 @@ Body keptEnds(const cv::Mat& rgb, const Body& before, const Body& longer)
         const float length = std::abs(to - from);
         if (length < 2)
             return to;
-        const auto colours = axisColours(
-            rgb, longer.centre + axis * ((from + to) / 2), axis * (to > from ? 1.f : -1.f), length,
-            longer.width);
+        const auto colours = axisColours(rgb, longer.centre + axis * ((from + to) / 2),
+            axis * (to > from ? 1.f : -1.f), length, longer.width);
         const float step = length / float(colours.size());
         // Outwards from the end as it was: a band or two may come before the
         // cap's paint, but not a stretch longer than that.

@@ -95,7 +95,7 @@ struct Segment {
     int start = 0; // strip columns [start, end)
     int end = 0;
     cv::Vec3f lab;
-    float sheen = 0; // relative to the body's
+    float sheen = 0;                // relative to the body's
     ColourEvidence logLikelihood{}; // per light, per colour
 };
 

@@ -90,8 +90,9 @@ const std::array<Light, LightCount>& lights()
                 Light& l = g[std::size_t(e * SaturationSteps + s)];
                 l.exposure = std::exp(le);
                 l.saturation = std::exp(ls);
-                l.logPrior = -0.5 * (le * le / (ExposureSpread * ExposureSpread)
-                                        + ls * ls / (SaturationSpread * SaturationSpread));
+                l.logPrior = -0.5
+                    * (le * le / (ExposureSpread * ExposureSpread)
+                        + ls * ls / (SaturationSpread * SaturationSpread));
                 sum += std::exp(l.logPrior);
             }
         for (Light& l : g)

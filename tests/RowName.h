@@ -27,7 +27,10 @@ struct RowName {
 namespace rows {
 
 template <typename Row>
-    requires requires(const Row& row) { std::string_view(row.name); }
+requires requires(const Row& row)
+{
+    std::string_view(row.name);
+}
 void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.name;

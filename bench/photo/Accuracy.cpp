@@ -171,8 +171,8 @@ int main(int argc, char** argv)
         }
         if (verbose && verdict != 0)
             std::printf("seed %llu %dx%d %s %s %s: true %s, %s\n",
-                static_cast<unsigned long long>(seed), p.width, p.height,
-                bodyName(t.body), backgroundName(t.background),
+                static_cast<unsigned long long>(seed), p.width, p.height, bodyName(t.body),
+                backgroundName(t.background),
                 t.framing == synth::Framing::TightCrop ? "crop" : "scene", names(t.bands).c_str(),
                 said.c_str());
     }

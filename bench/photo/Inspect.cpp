@@ -314,9 +314,8 @@ int main(int argc, char** argv)
                 std::printf(
                     "    %3d..%3d  Lab %3.0f %4.0f %4.0f  sheen %.2f  %s %.1f, %s %.1f, %s %.1f\n",
                     s.start, s.end, s.lab[0], s.lab[1], s.lab[2], s.sheen,
-                    ColourNames[order[0]].data(), ll[order[0]],
-                    ColourNames[order[1]].data(), ll[order[1]],
-                    ColourNames[order[2]].data(), ll[order[2]]);
+                    ColourNames[order[0]].data(), ll[order[0]], ColourNames[order[1]].data(),
+                    ll[order[1]], ColourNames[order[2]].data(), ll[order[2]]);
             }
         }
         const auto readings = photo::scoreReadings(splits, profile);

@@ -5,7 +5,6 @@
 #include "JpegErrorTrap.h"
 #include "SynthPhoto.h"
 
-
 #include <png.h>
 #include <zlib.h>
 

@@ -226,8 +226,7 @@ TEST_P(MeasuredColoursTest, a_readings_bands_are_judged_together)
         << "next: " << names(readings[1].candidate.bands);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Score, MeasuredColoursTest, ::testing::ValuesIn(measuredRows), RowName());
+INSTANTIATE_TEST_SUITE_P(Score, MeasuredColoursTest, ::testing::ValuesIn(measuredRows), RowName());
 
 // --- which stretches make a band ------------------------------------------
 

@@ -147,8 +147,7 @@ TEST_P(RefinedBodyTest, ends_where_the_paint_ends)
     EXPECT_NEAR(r.length, t.bodyLength, 0.06 * t.bodyLength);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, RefinedBodyTest, ::testing::Values(1582, 1819, 1954, 2372, 2427));
+INSTANTIATE_TEST_SUITE_P(Seeds, RefinedBodyTest, ::testing::Values(1582, 1819, 1954, 2372, 2427));
 
 TEST(BodyTest, a_plain_sheet_holds_no_resistor)
 {
