@@ -383,6 +383,8 @@ std::string photoFailureText(photo::Failure failure)
     case Failure::NoResistor: return "no readable resistor in the photo";
     case Failure::BandsUnclear: return "the bands could not be told apart";
     case Failure::Ambiguous: return "two readings are about equally likely";
+    case Failure::CutOff:
+        return "the resistor runs off the edge of the photo; not all its bands are in it";
     case Failure::Cancelled: return "the reading was stopped";
     }
     return {};

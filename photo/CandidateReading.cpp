@@ -7,7 +7,12 @@ namespace telvino::photo {
 
 const PageLayout& pageOf(MarkingKind kind)
 {
-    return PageLayouts[kind == MarkingKind::R5 ? 1 : 0];
+    switch (kind) {
+    case MarkingKind::R4: break;
+    case MarkingKind::R5: return PageLayouts[1];
+    case MarkingKind::R3: return *findBandKind("r3");
+    }
+    return PageLayouts[0];
 }
 
 std::optional<BandColours> coloursOf(const Candidate& candidate)

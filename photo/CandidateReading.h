@@ -14,7 +14,8 @@
 
 namespace telvino::photo {
 
-// The page a kind of marking is set on: "Direnç(4)" or "Direnç(5)".
+// The layout a kind of marking is read with: the pages "Direnç(4)" and
+// "Direnç(5)", or the three-band kind beside them.
 const PageLayout& pageOf(MarkingKind kind);
 
 // The candidate's bands as colours of the vocabulary, in reading order;

@@ -22,7 +22,14 @@ namespace telvino::photo {
 // A colour of the vocabulary: its index in telvino::ColourNames.
 using ColourIndex = std::uint8_t;
 
-enum class MarkingKind { R4, R5 }; // "Direnç(4)" / "Direnç(5)"
+// "Direnç(4)", "Direnç(5)", and three bands with no tolerance band
+// ("Direnç (3 bant)", ±20 %): what a part shows when its tolerance band
+// cannot be seen.
+enum class MarkingKind { R4, R5, R3 };
+
+// Where a band's other likely colour is none at all: a three-band reading
+// of a part whose fourth band may not be there.
+inline constexpr ColourIndex NoBand = 0xff;
 
 struct Point {
     double x = 0;
@@ -43,7 +50,8 @@ enum class Failure {
     OutOfMemory,
     NoResistor,   // nothing that looks like a resistor body
     BandsUnclear, // a body, but not four or five bands that could be told apart
-    Ambiguous,    // two readings about equally likely
+    Ambiguous,    // two values about equally likely
+    CutOff,       // the part runs off the edge of the photo: some bands are not in it
     Cancelled,    // the caller's progress hook said stop
 };
 
@@ -68,10 +76,33 @@ inline constexpr std::uint64_t MaxFileBytes = std::uint64_t{512} << 20;
 struct Candidate {
     MarkingKind kind = MarkingKind::R4;
     std::vector<ColourIndex> bands;
-    // For the proposal, the margin between its probability and the next
-    // reading's; for an alternative, its own probability. Both 0..1.
+    // The reading's probability, 0..1, among all the readings weighed.
     double confidence = 0;
 };
+
+// How sure the reader is of one band of the reading it proposes: the
+// probability of its colour there, summed over every reading that gives
+// the band that colour, and the likeliest other colour with its own.
+struct BandConfidence {
+    double confidence = 1;
+    ColourIndex other = NoBand; // NoBand with otherConfidence > 0: no band at all
+    double otherConfidence = 0;
+};
+
+// Below this a band is in doubt ("belirsiz") and its other colour is shown.
+inline constexpr double SureBand = 0.8;
+
+constexpr bool inDoubt(const BandConfidence& band)
+{
+    return band.confidence < SureBand && band.otherConfidence > 0;
+}
+
+// What the reader says of its confidence in a value, in the words the
+// window and the command line use: "emin", "büyük olasılıkla", "emin
+// değil". The limits are where the words' error rates on real photos part.
+inline constexpr double SureValue = 0.9;
+inline constexpr double LikelyValue = 0.75;
+std::string_view confidenceWord(double valueConfidence);
 
 // Where a band was seen, in pixels of the original photo: its centre on the
 // body's axis and the four corners of the strip it covers across the body.
@@ -80,12 +111,24 @@ struct BandMark {
     std::array<Point, 4> corners;
 };
 
-struct Proposal {
+// What the reader makes of one part in the photo.
+struct PartReading {
     Candidate reading;
+    // The probability of the reading's value (its digits and multiplier),
+    // summed over every reading that gives that value: a reading is
+    // proposed when its value is sure, even if a band is not.
+    double valueConfidence = 0;
+    std::vector<BandConfidence> bands;   // one per band of the reading
     std::vector<Candidate> alternatives; // at most two, most likely first
     std::array<Point, 4> box;            // the body's corners, around it in order
     std::vector<Point> outline;          // the body's outline, a closed polygon
     std::vector<BandMark> marks;         // one per band, in reading order
+};
+
+// The part the reader proposes, and the other parts it read in the same
+// photo, surest first, for the person to pick the one they mean.
+struct Proposal : PartReading {
+    std::vector<PartReading> otherParts;
 };
 
 struct Decline {
@@ -126,7 +169,7 @@ struct ReaderApi {
     Expected<RgbImage, Decline> (*decode)(std::span<const std::uint8_t> data);
 };
 
-inline constexpr int ReaderApiVersion = 1;
+inline constexpr int ReaderApiVersion = 2;
 
 // The module's one exported symbol, resolved by the loader.
 inline constexpr const char* EntryPointName = "telvino_photo_reader";

@@ -18,9 +18,20 @@ std::string_view failureText(Failure failure)
     case Failure::NoResistor: return "fotoğrafta okunabilir bir direnç yok";
     case Failure::BandsUnclear: return "bantlar seçilemedi";
     case Failure::Ambiguous: return "iki okuma eşit olası";
+    case Failure::CutOff:
+        return "direnç fotoğrafın kenarında kesiliyor; bantlarının hepsi görünmüyor";
     case Failure::Cancelled: return "okuma durduruldu";
     }
     return "bilinmeyen hata";
+}
+
+std::string_view confidenceWord(double valueConfidence)
+{
+    if (valueConfidence >= SureValue)
+        return "emin";
+    if (valueConfidence >= LikelyValue)
+        return "büyük olasılıkla";
+    return "emin değil";
 }
 
 } // namespace telvino::photo

@@ -696,7 +696,11 @@ std::vector<Split> splitBands(const Profile& profile)
             split.bands = std::move(bands);
             splits.push_back(std::move(split));
         };
-        if (segments.size() == 4 || segments.size() == 5)
+        // Three stretches are a reading only where the faintest band would
+        // show: at a higher threshold they may be pieces of bands that
+        // cannot yet be told from whole ones.
+        if (segments.size() == 4 || segments.size() == 5
+            || (segments.size() == 3 && threshold == FaintThreshold))
             add(segments);
         else if (segments.size() == 6)
             add(keepStrongest(5));
@@ -704,6 +708,22 @@ std::vector<Split> splitBands(const Profile& profile)
         // strongest are a reading too, and the scores decide.
         if (segments.size() == 5)
             add(keepStrongest(4));
+        // Of four, a sliver far narrower than the others may be the rim of a
+        // band's paint catching the light: the three without it are a
+        // reading of their own.
+        if (segments.size() == 4) {
+            std::vector<int> widths;
+            for (const Segment& b : segments)
+                widths.push_back(b.end - b.start);
+            const auto narrowest = std::min_element(widths.begin(), widths.end());
+            std::vector<int> sorted = widths;
+            std::sort(sorted.begin(), sorted.end());
+            if (2 * *narrowest < sorted[2]) {
+                std::vector<Segment> without = segments;
+                without.erase(without.begin() + (narrowest - widths.begin()));
+                add(std::move(without));
+            }
+        }
     }
     return splits;
 }

@@ -5,16 +5,19 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <map>
 
 namespace telvino::photo {
 namespace {
 
-// Below this margin between the best reading and the next the reader
-// declines rather than guess; chosen so that a wrong proposal is rare.
-constexpr double MinMargin = 0.6;
+// Below this probability of the best value the reader declines rather than
+// guess: a decline lets the person pick, a wrong value misleads them.
+constexpr double MinValueConfidence = 0.6;
 
 // Fewer pixels than this along the longer side cannot show four bands.
 constexpr int MinSide = 24;
+
+constexpr std::size_t MaxAlternatives = 2;
 
 Decline declined(Failure reason)
 {
@@ -37,35 +40,101 @@ std::vector<Point> points(const std::vector<cv::Point2f>& in)
     return out;
 }
 
+// A reading's value as its significant digits without trailing zeros and a
+// power of ten, so that readings of four and five bands that give one value
+// compare equal; nullopt when a digit or the multiplier is no such band.
+using Value = std::pair<unsigned, int>;
+std::optional<Value> valueOf(const Candidate& c)
+{
+    const std::size_t digits = c.kind == MarkingKind::R5 ? 3 : 2;
+    if (c.bands.size() <= digits)
+        return std::nullopt;
+    unsigned mantissa = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (c.bands[i] > 9)
+            return std::nullopt;
+        mantissa = mantissa * 10 + c.bands[i];
+    }
+    const ColourIndex multiplier = c.bands[digits];
+    if (multiplier > 11)
+        return std::nullopt;
+    int exponent = multiplier <= 9 ? int(multiplier) : 9 - int(multiplier); // gold -1, silver -2
+    if (mantissa == 0)
+        return Value{0, 0};
+    while (mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    return Value{mantissa, exponent};
+}
+
+// The colour a reading gives the band at `position` of `of`, where the two
+// read the same bands: a three-band reading and a four-band one agree on
+// their first three and the first has none in the fourth. nullopt where
+// they read the part differently.
+std::optional<ColourIndex> bandAt(
+    const Candidate& reading, const Candidate& of, std::size_t position)
+{
+    const bool threeAndFour = (reading.kind == MarkingKind::R3 && of.kind == MarkingKind::R4)
+        || (reading.kind == MarkingKind::R4 && of.kind == MarkingKind::R3);
+    if (reading.kind != of.kind && !threeAndFour)
+        return std::nullopt;
+    return position < reading.bands.size() ? reading.bands[position] : NoBand;
+}
+
 struct Attempt {
     std::vector<ScoredReading> readings;
     std::vector<Split> splits;
     Strip strip;
     Body body;
-    double margin() const
-    {
-        if (readings.empty())
-            return -1;
-        return readings[0].candidate.confidence
-            - (readings.size() > 1 ? readings[1].candidate.confidence : 0.0);
-    }
 };
 
-Proposal propose(const Attempt& a)
+// What the readings of one body say: the likeliest value, the likeliest
+// reading that gives it, how sure each of its bands is, and where they lie.
+PartReading summarise(const Attempt& a)
 {
-    Proposal p;
-    const ScoredReading& best = a.readings.front();
-    p.reading = best.candidate;
-    p.reading.confidence = a.margin();
-    // The next two by their own probability: a reading's doubt about a band
-    // gone unseen lowers its probability without moving it in the score order.
-    for (std::size_t i = 1; i < a.readings.size(); ++i)
-        p.alternatives.push_back(a.readings[i].candidate);
-    const auto kept
-        = p.alternatives.begin() + std::min<std::ptrdiff_t>(2, std::ssize(p.alternatives));
+    PartReading p;
+    std::map<Value, double> values;
+    for (const ScoredReading& r : a.readings)
+        if (const auto v = valueOf(r.candidate))
+            values[*v] += r.candidate.confidence;
+    const auto value = std::max_element(values.begin(), values.end(),
+        [](const auto& x, const auto& y) { return x.second < y.second; });
+    const ScoredReading* best = &a.readings.front();
+    if (value != values.end()) {
+        p.valueConfidence = value->second;
+        for (const ScoredReading& r : a.readings)
+            if (valueOf(r.candidate) == value->first
+                && (valueOf(best->candidate) != value->first
+                    || r.candidate.confidence > best->candidate.confidence))
+                best = &r;
+    }
+    p.reading = best->candidate;
+
+    for (std::size_t i = 0; i < p.reading.bands.size(); ++i) {
+        std::map<ColourIndex, double> colours;
+        for (const ScoredReading& r : a.readings)
+            if (const auto c = bandAt(r.candidate, p.reading, i))
+                colours[*c] += r.candidate.confidence;
+        BandConfidence band;
+        band.confidence = colours[p.reading.bands[i]];
+        for (const auto& [colour, confidence] : colours)
+            if (colour != p.reading.bands[i] && confidence > band.otherConfidence) {
+                band.other = colour;
+                band.otherConfidence = confidence;
+            }
+        p.bands.push_back(band);
+    }
+
+    for (const ScoredReading& r : a.readings)
+        if (&r != best)
+            p.alternatives.push_back(r.candidate);
+    const auto kept = p.alternatives.begin()
+        + std::min<std::ptrdiff_t>(MaxAlternatives, std::ssize(p.alternatives));
     std::partial_sort(p.alternatives.begin(), kept, p.alternatives.end(),
         [](const Candidate& x, const Candidate& y) { return x.confidence > y.confidence; });
     p.alternatives.erase(kept, p.alternatives.end());
+
     const cv::Matx23d& m = a.strip.toPhoto;
     const double top = -0.5, bottom = a.strip.linear.rows - 0.5;
     const double start = a.strip.bodyStart - 0.5, end = a.strip.bodyEnd - 0.5;
@@ -74,17 +143,44 @@ Proposal propose(const Attempt& a)
     p.outline = points(a.body.outline);
     if (p.outline.empty())
         p.outline.assign(p.box.begin(), p.box.end());
-    const auto& split = a.splits[std::size_t(best.split)].bands;
-    for (int index : best.segments) {
-        const Segment& s = split[std::size_t(index)];
-        BandMark mark;
-        const double s0 = s.start - 0.5, s1 = s.end - 0.5;
-        mark.centre = toPoint(m, (s0 + s1) / 2, (top + bottom) / 2);
-        mark.corners = {toPoint(m, s0, top), toPoint(m, s1, top), toPoint(m, s1, bottom),
+    const auto& split = a.splits[std::size_t(best->split)].bands;
+    auto mark = [&](double s0, double s1) {
+        BandMark b;
+        b.centre = toPoint(m, (s0 + s1) / 2, (top + bottom) / 2);
+        b.corners = {toPoint(m, s0, top), toPoint(m, s1, top), toPoint(m, s1, bottom),
             toPoint(m, s0, bottom)};
-        p.marks.push_back(mark);
+        return b;
+    };
+    double width = 0;
+    for (const Segment& s : split)
+        width += s.end - s.start;
+    width /= double(std::max<std::size_t>(1, split.size()));
+    for (std::size_t k = 0; k < best->segments.size(); ++k) {
+        const int index = best->segments[k];
+        if (index >= 0) {
+            const Segment& s = split[std::size_t(index)];
+            p.marks.push_back(mark(s.start - 0.5, s.end - 0.5));
+            continue;
+        }
+        // A band that did not show: between the last one seen and the
+        // body's end on that side.
+        const bool forward = best->segments.front() < best->segments[k - 1];
+        const Segment& last = split[std::size_t(best->segments[k - 1])];
+        const double centre = forward ? (last.end + a.strip.bodyEnd) / 2 - 0.5
+                                      : (last.start + a.strip.bodyStart) / 2 - 0.5;
+        p.marks.push_back(mark(centre - width / 2, centre + width / 2));
     }
     return p;
+}
+
+// Whether two bodies are one part seen twice: the centre of each within
+// the other's length.
+bool samePart(const Body& x, const Body& y)
+{
+    const cv::Point2f d = x.centre - y.centre;
+    const float along = std::abs(d.dot(x.axis));
+    const float across = std::abs(d.x * x.axis.y - d.y * x.axis.x);
+    return along < 0.5f * std::max(x.length, y.length) && across < std::max(x.width, y.width);
 }
 
 } // namespace
@@ -100,7 +196,7 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     if (bodies.empty())
         return declined(Failure::NoResistor);
 
-    std::optional<Attempt> chosen;
+    std::vector<Attempt> attempts;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         const double base = 0.2 + 0.7 * double(i) / double(bodies.size());
         const double share = 0.7 / double(bodies.size());
@@ -118,26 +214,58 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
         a.readings = scoreReadings(a.splits, profile);
-        if (!chosen || a.margin() > chosen->margin())
-            chosen = std::move(a);
+        attempts.push_back(std::move(a));
     }
     if (!stage(Stage::Scoring, 1.0))
         return declined(Failure::Cancelled);
 
-    if (!chosen || chosen->readings.empty()) {
-        Decline d = declined(Failure::BandsUnclear);
-        if (chosen)
-            d.outline = points(chosen->body.outline);
-        return d;
+    struct Read {
+        PartReading part;
+        const Attempt* attempt;
+    };
+    std::vector<Read> read;
+    for (const Attempt& a : attempts)
+        if (!a.readings.empty())
+            read.push_back({summarise(a), &a});
+    std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
+        return x.part.valueConfidence > y.part.valueConfidence;
+    });
+    // A body found inside the frame is the part; the frame taken as a crop
+    // of one only where none was.
+    const bool inside = std::any_of(read.begin(), read.end(), [](const Read& r) {
+        return !r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence;
+    });
+    std::vector<Read> parts;
+    for (const Read& r : read) {
+        if (r.part.valueConfidence < MinValueConfidence || (inside && r.attempt->body.wholeFrame))
+            continue;
+        const bool seen = std::any_of(parts.begin(), parts.end(),
+            [&](const Read& p) { return samePart(p.attempt->body, r.attempt->body); });
+        if (!seen)
+            parts.push_back(r);
     }
-    if (chosen->margin() < MinMargin) {
+
+    if (parts.empty()) {
+        if (read.empty()) {
+            Decline d = declined(Failure::BandsUnclear);
+            if (!attempts.empty())
+                d.outline = points(attempts.front().body.outline);
+            return d;
+        }
         Decline d = declined(Failure::Ambiguous);
-        for (std::size_t i = 0; i < chosen->readings.size() && i < 3; ++i)
-            d.candidates.push_back(chosen->readings[i].candidate);
-        d.outline = points(chosen->body.outline);
+        const Read& closest = read.front();
+        d.candidates.push_back(closest.part.reading);
+        for (const Candidate& c : closest.part.alternatives)
+            if (d.candidates.size() < 3)
+                d.candidates.push_back(c);
+        d.outline = closest.part.outline;
         return d;
     }
-    return propose(*chosen);
+    Proposal proposal;
+    static_cast<PartReading&>(proposal) = std::move(parts.front().part);
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        proposal.otherParts.push_back(std::move(parts[i].part));
+    return proposal;
 }
 
 namespace {

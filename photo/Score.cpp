@@ -109,6 +109,10 @@ bool contains(std::span<const std::uint16_t> values, unsigned v)
 
 constexpr double Impossible = -std::numeric_limits<double>::infinity();
 
+// Parts with no tolerance band (±20 %), against the four-band parts whose
+// tolerance shares sum to one.
+constexpr double ThreeBandShare = 0.06;
+
 double toleranceShare(MarkingKind kind, ColourIndex c)
 {
     // What a tolerance band of each kind is, among parts on a bench.
@@ -186,6 +190,9 @@ constexpr double DoubtWeight = 2.0;
 constexpr double ToleranceGapDoubt = 2.5;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
+// How often a part's metal tolerance band goes unseen where its other
+// three show.
+constexpr double LogHiddenMetal = -1.4;
 
 // The colour evidence for one way of colouring a split's bands (`colours`,
 // in the split's order): bands of one colour are judged together, their
@@ -280,23 +287,26 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
 
 double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands)
 {
-    const std::size_t n = kind == MarkingKind::R4 ? 4 : 5;
+    const std::size_t n = kind == MarkingKind::R5 ? 5 : kind == MarkingKind::R4 ? 4 : 3;
+    const std::size_t digits = kind == MarkingKind::R5 ? 3 : 2;
     if (bands.size() != n)
         return Impossible;
     unsigned mantissa = 0;
-    for (std::size_t i = 0; i + 2 < n; ++i) {
+    for (std::size_t i = 0; i < digits; ++i) {
         if (bands[i] > White)
             return Impossible; // a metal is no digit
         mantissa = mantissa * 10 + bands[i];
     }
     if (bands[0] == Black)
         return Impossible;
-    const double multiplier = multiplierShare(kind, bands[n - 2]);
-    const double tolerance = toleranceShare(kind, bands[n - 1]);
+    const double multiplier = multiplierShare(kind, bands[digits]);
+    // A part without a tolerance band is rare beside the four-band ones.
+    const double tolerance
+        = kind == MarkingKind::R3 ? ThreeBandShare : toleranceShare(kind, bands[n - 1]);
     if (multiplier == 0 || tolerance == 0)
         return Impossible;
     double series;
-    if (kind == MarkingKind::R4) {
+    if (kind != MarkingKind::R5) {
         if (contains(seriesMantissas(Series::E12), mantissa))
             series = 0.7 / 12;
         else if (contains(seriesMantissas(Series::E24), mantissa))
@@ -320,9 +330,23 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
     for (std::size_t s = 0; s < splits.size(); ++s) {
         const auto& split = splits[s].bands;
         const std::size_t n = split.size();
-        if (n != 4 && n != 5)
+        if (n < 3 || n > 5)
             continue;
-        const MarkingKind kind = n == 4 ? MarkingKind::R4 : MarkingKind::R5;
+        // What the split may be read as: every band seen, or, for three, a
+        // part with no tolerance band or one whose metal band did not show
+        // (soft light can leave gold as pale as the body).
+        struct Shape {
+            MarkingKind kind;
+            ColourIndex hidden;
+            double logHidden;
+        };
+        std::vector<Shape> shapes;
+        if (n == 3)
+            shapes = {{MarkingKind::R3, NoBand, 0.0}, {MarkingKind::R4, Gold, LogHiddenMetal},
+                {MarkingKind::R4, Silver, LogHiddenMetal}};
+        else
+            shapes = {{n == 4 ? MarkingKind::R4 : MarkingKind::R5, NoBand, 0.0}};
+        const bool toleranceSeen = n >= 4;
         // Each band's likeliest few colours under any light, and every way
         // of colouring the split with them, with its evidence.
         double logNormaliser = 0;
@@ -378,12 +402,15 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                 const Segment& b = split[std::size_t(order[i + 1])];
                 gaps.push_back(reversed ? a.start - b.end : b.start - a.end);
             }
-            std::vector<double> others(gaps.begin(), gaps.end() - 1);
+            // The gaps between value bands; the last one is the tolerance
+            // band's when it was seen.
+            std::vector<double> others(gaps.begin(), toleranceSeen ? gaps.end() - 1 : gaps.end());
             std::nth_element(
                 others.begin(), others.begin() + std::ptrdiff_t(others.size() / 2), others.end());
             const double usual = std::max(1.0, others[others.size() / 2]);
             const double ratio = std::max(0.5, gaps.back()) / usual;
-            double geometry = GapWeight * std::clamp(std::log(ratio), -1.0, 1.0);
+            double geometry
+                = toleranceSeen ? GapWeight * std::clamp(std::log(ratio), -1.0, 1.0) : 0.0;
             // A gap far wider than a band and the gaps beside it more likely
             // holds a band the split missed than a gap painted so.
             double width = 0;
@@ -391,8 +418,9 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                 width += b.end - b.start;
             width /= double(n);
             for (std::size_t i = 0; i < gaps.size(); ++i) {
-                const double allowed = i + 1 == gaps.size() ? std::max(3.4 * usual, 3.0 * width)
-                                                            : std::max(2.4 * usual, 1.7 * width);
+                const double allowed = toleranceSeen && i + 1 == gaps.size()
+                    ? std::max(3.4 * usual, 3.0 * width)
+                    : std::max(2.4 * usual, 1.7 * width);
                 if (gaps[i] > allowed)
                     geometry -= MissedBandWeight * std::log(gaps[i] / allowed) + 1.0;
             }
@@ -405,8 +433,11 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             const auto [narrowest, widest] = std::minmax_element(others.begin(), others.end());
             const double gapSlack = 0.5 * width;
             const double evenGap = std::max(1.0, *narrowest) + gapSlack;
-            const double doubt = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7),
-                std::log((gaps.back() + gapSlack) / evenGap / ToleranceGapDoubt)});
+            const double toleranceDoubt = toleranceSeen
+                ? std::log((gaps.back() + gapSlack) / evenGap / ToleranceGapDoubt)
+                : 0.0;
+            const double doubt
+                = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7), toleranceDoubt});
             // The first band lies nearer its end of the body than the
             // tolerance band lies to the other.
             const Segment& head = split[std::size_t(order.front())];
@@ -419,26 +450,35 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                     std::log((std::max(0.0, tailRoom) + slack) / (std::max(0.0, headRoom) + slack)),
                     -1.0, 1.0);
 
-            std::vector<ColourIndex> bands(n);
+            std::vector<ColourIndex> seen(n);
             for (const Colouring& colouring : colourings) {
                 for (std::size_t i = 0; i < n; ++i)
-                    bands[i] = colouring.colours[std::size_t(order[i])];
-                const double prior = markingPrior(kind, bands);
-                if (prior == Impossible)
-                    continue;
-                const double score
-                    = (colouring.score + prior + geometry + splits[s].logPenalty) / Temperature;
-                auto key = std::make_pair(kind, bands);
-                auto it = best.find(key);
-                if (it == best.end() || it->second.logScore < score) {
-                    ScoredReading r;
-                    r.candidate.kind = kind;
-                    r.candidate.bands = bands;
-                    r.logScore = score;
-                    r.segments = order;
-                    r.split = int(s);
-                    r.doubt = doubt;
-                    best[key] = r;
+                    seen[i] = colouring.colours[std::size_t(order[i])];
+                for (const Shape& shape : shapes) {
+                    std::vector<ColourIndex> bands = seen;
+                    std::vector<int> segments = order;
+                    if (shape.hidden != NoBand) {
+                        bands.push_back(shape.hidden);
+                        segments.push_back(-1);
+                    }
+                    const double prior = markingPrior(shape.kind, bands);
+                    if (prior == Impossible)
+                        continue;
+                    const double score = (colouring.score + prior + shape.logHidden + geometry
+                                             + splits[s].logPenalty)
+                        / Temperature;
+                    auto key = std::make_pair(shape.kind, bands);
+                    auto it = best.find(key);
+                    if (it == best.end() || it->second.logScore < score) {
+                        ScoredReading r;
+                        r.candidate.kind = shape.kind;
+                        r.candidate.bands = std::move(bands);
+                        r.logScore = score;
+                        r.segments = std::move(segments);
+                        r.split = int(s);
+                        r.doubt = doubt;
+                        best[key] = std::move(r);
+                    }
                 }
             }
         }
