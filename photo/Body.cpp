@@ -259,6 +259,103 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     return found;
 }
 
+// Parts small in a large frame, and several of them: each stands out from
+// the background around it, which a median far wider than a body gives
+// even where the light falls off across the frame. What stands out, without
+// the thin leads, in pieces shaped like a body.
+constexpr int PartsSide = 640;
+constexpr std::size_t MaxParts = 10;
+
+std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
+{
+    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(PartsSide);
+    cv::Mat small;
+    if (scale > 1)
+        cv::resize(rgb, small,
+            cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
+                std::max(1, int(std::lround(rgb.rows / scale)))),
+            0, 0, cv::INTER_AREA);
+    else
+        small = rgb.clone();
+    if (std::min(small.cols, small.rows) < 24)
+        return {};
+    const float s = float(rgb.cols) / float(small.cols);
+    cv::GaussianBlur(small, small, {3, 3}, 0);
+
+    // The surroundings: a median over a fifth of the frame, on a quarter of it.
+    cv::Mat quarter, surround;
+    cv::resize(small, quarter, cv::Size(std::max(8, small.cols / 4), std::max(8, small.rows / 4)),
+        0, 0, cv::INTER_AREA);
+    const int k = std::max(5, (std::min(quarter.cols, quarter.rows) / 5) | 1);
+    cv::medianBlur(quarter, quarter, k);
+    cv::resize(quarter, surround, small.size(), 0, 0, cv::INTER_LINEAR);
+    const cv::Mat lab = toLab(small), around = toLab(surround);
+
+    cv::Mat distance(lab.size(), CV_32F);
+    for (int y = 0; y < lab.rows; ++y) {
+        const cv::Vec3f* l = lab.ptr<cv::Vec3f>(y);
+        const cv::Vec3f* a = around.ptr<cv::Vec3f>(y);
+        float* d = distance.ptr<float>(y);
+        for (int x = 0; x < lab.cols; ++x)
+            d[x] = partDistance(l[x], a[x]);
+    }
+    // Most of the frame is background: how far it strays from its own
+    // surroundings sets the threshold (paper fibres, wood grain, noise).
+    std::vector<float> all(distance.begin<float>(), distance.end<float>());
+    auto q = all.begin() + std::ptrdiff_t(double(all.size() - 1) * 0.7);
+    std::nth_element(all.begin(), q, all.end());
+    const float threshold = std::clamp(3.f * *q, 8.f, 24.f);
+    cv::Mat mask = distance > threshold;
+    cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
+    // Leads and fibres off; a band of the background's colour (silver on
+    // white paper) joined again.
+    mask = grownBy(erodedBy(mask, 2), 2) & mask;
+    mask = erodedBy(grownBy(mask, 3), 3);
+
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    struct Piece {
+        Body body;
+        double weight;
+    };
+    std::vector<Piece> pieces;
+    const int minArea = std::max(30, small.cols * small.rows / 4000);
+    for (int i = 1; i < n; ++i) {
+        const int area = stats.at<int>(i, cv::CC_STAT_AREA);
+        if (area < minArea)
+            continue;
+        const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
+            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
+        // Nothing that fills most of the frame: that is the crop's own job.
+        if (box.width > 0.8 * small.cols && box.height > 0.8 * small.rows)
+            continue;
+        const cv::Mat piece = labels(box) == i;
+        auto found = measure(piece);
+        if (!found)
+            continue;
+        const float aspect = found->length / std::max(1.f, found->width);
+        const float fill = float(area) / std::max(1.f, found->length * found->width);
+        if (aspect < 1.6f || aspect > 8.f || fill < 0.5f || found->length < 16)
+            continue;
+        found->centre += cv::Point2f(float(box.x), float(box.y));
+        found->centre = (found->centre + cv::Point2f(0.5f, 0.5f)) * s - cv::Point2f(0.5f, 0.5f);
+        found->length *= s;
+        found->width *= s;
+        std::vector<cv::Point2f> outline = scaledOutline(piece, s);
+        for (cv::Point2f& p : outline)
+            p += cv::Point2f(float(box.x), float(box.y)) * s;
+        found->outline = std::move(outline);
+        // Bodies are solid and stand well out: the more so, the likelier.
+        pieces.push_back({*found, double(area) * fill * std::min(aspect, 4.f)});
+    }
+    std::sort(pieces.begin(), pieces.end(),
+        [](const Piece& a, const Piece& b) { return a.weight > b.weight; });
+    std::vector<Body> out;
+    for (std::size_t i = 0; i < pieces.size() && i < MaxParts; ++i)
+        out.push_back(pieces[i].body);
+    return out;
+}
+
 Body wholeFrame(const cv::Mat& rgb)
 {
     Body body;
@@ -304,6 +401,18 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
         bodies.push_back(wholeFrame(rgb));
     if (found && found->length > 4 * s && found->width > 2 * s)
         bodies.push_back(*found);
+    // Parts against their surroundings, but the one already found.
+    for (const Body& part : partsAgainstSurroundings(rgb)) {
+        const bool seen = std::any_of(bodies.begin(), bodies.end(), [&](const Body& b) {
+            if (b.wholeFrame)
+                return false;
+            const cv::Point2f d = b.centre - part.centre;
+            return std::hypot(d.x, d.y) < 0.25f * std::max(b.length, part.length)
+                && std::abs(b.axis.dot(part.axis)) > 0.95f;
+        });
+        if (!seen)
+            bodies.push_back(part);
+    }
     return bodies;
 }
 

@@ -83,6 +83,9 @@ struct Profile {
     std::vector<float> sheen;   // spread of lightness across the body: metal shines
     cv::Vec3f body;             // the body's own colour, balanced
     int bodyKind = 0;           // 0 beige, 1 light blue, 2 dark blue
+    // How far the body's colour lies from the background's beside it, as
+    // the camera saw both; nullopt where no background shows (a crop).
+    std::optional<float> backgroundContrast;
     int first = 0;              // columns [first, last) hold the body
     int last = 0;
 };

@@ -409,7 +409,10 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
     cv::Vec3f gain = lampBalance(bodyLinear, target);
     // A neutral background says the light's colour better than a paint
     // whose shade varies from maker to maker; the body still sets exposure.
-    if (const auto bg = backgroundBeside(rgb, body)) {
+    const auto bg = backgroundBeside(rgb, body);
+    if (bg)
+        profile.backgroundContrast = bodyDistance(labOfLinear(*bg), bodyLab);
+    if (bg) {
         cv::Vec3f balanced((*bg)[0] * gain[0], (*bg)[1] * gain[1], (*bg)[2] * gain[2]);
         const cv::Vec3f bgLab = labOfLinear(balanced);
         if (std::hypot(bgLab[1], bgLab[2]) < 12.f) {
@@ -706,8 +709,13 @@ std::vector<Split> splitBands(const Profile& profile)
             add(keepStrongest(5));
         // A fifth stretch may be a shadow or the rim of an end: the four
         // strongest are a reading too, and the scores decide.
-        if (segments.size() == 5)
+        if (segments.size() == 5) {
             add(keepStrongest(4));
+            // Or the stretch at either end is the cap's rim, a lead's
+            // shadow or the dark curve where the body ends.
+            add(std::vector<Segment>(segments.begin() + 1, segments.end()));
+            add(std::vector<Segment>(segments.begin(), segments.end() - 1));
+        }
         // Of four, a sliver far narrower than the others may be the rim of a
         // band's paint catching the light: the three without it are a
         // reading of their own.

@@ -19,6 +19,12 @@ constexpr int MinSide = 24;
 
 constexpr std::size_t MaxAlternatives = 2;
 
+// Bodies are short and thick beside leads and lines.
+constexpr float MaxAspect = 6.5f;
+
+// How far a body's colour must lie from the background beside it.
+constexpr float MinBodyContrast = 7.f;
+
 Decline declined(Failure reason)
 {
     Decline d;
@@ -202,6 +208,9 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         const double share = 0.7 / double(bodies.size());
         Attempt a;
         a.body = refineBody(rgb, bodies[i]);
+        // A piece of lead or a mat's line, not a body.
+        if (!a.body.wholeFrame && a.body.length > MaxAspect * a.body.width)
+            continue;
         if (!stage(Stage::Straightening, base))
             return declined(Failure::Cancelled);
         a.strip = straighten(rgb, a.body);
@@ -213,6 +222,10 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         a.splits = splitBands(profile);
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
+        // What looks like the background it lies on is no part: a fibre, a
+        // lead's glint, a fold of the cloth.
+        if (profile.backgroundContrast && *profile.backgroundContrast < MinBodyContrast)
+            continue;
         a.readings = scoreReadings(a.splits, profile);
         attempts.push_back(std::move(a));
     }

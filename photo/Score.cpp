@@ -190,6 +190,10 @@ constexpr double DoubtWeight = 2.0;
 constexpr double ToleranceGapDoubt = 2.5;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
+// A marking hardly any part carries (a value in no series with a rare
+// multiplier and tolerance, a silver multiplier on a part with no tolerance
+// band) is a misreading, not a reading: stray glints and fibres give them.
+constexpr double LeastPrior = -12.5;
 // How often a part's metal tolerance band goes unseen where its other
 // three show.
 constexpr double LogHiddenMetal = -1.4;
@@ -450,11 +454,16 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                     std::log((std::max(0.0, tailRoom) + slack) / (std::max(0.0, headRoom) + slack)),
                     -1.0, 1.0);
 
+            // A band that did not show needs room for it beyond the last
+            // one seen, more than the first band leaves at its end.
+            const bool roomForHidden = tailRoom >= usual + 0.8 * width && tailRoom > headRoom;
             std::vector<ColourIndex> seen(n);
             for (const Colouring& colouring : colourings) {
                 for (std::size_t i = 0; i < n; ++i)
                     seen[i] = colouring.colours[std::size_t(order[i])];
                 for (const Shape& shape : shapes) {
+                    if (shape.hidden != NoBand && !roomForHidden)
+                        continue;
                     std::vector<ColourIndex> bands = seen;
                     std::vector<int> segments = order;
                     if (shape.hidden != NoBand) {
@@ -462,7 +471,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         segments.push_back(-1);
                     }
                     const double prior = markingPrior(shape.kind, bands);
-                    if (prior == Impossible)
+                    if (prior < LeastPrior)
                         continue;
                     const double score = (colouring.score + prior + shape.logHidden + geometry
                                              + splits[s].logPenalty)

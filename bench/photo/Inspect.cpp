@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What each stage of the reader made of one generated photo:
-//   photo_inspect SEED [OUT_PREFIX]
+// What each stage of the reader made of one generated photo or a photo file:
+//   photo_inspect SEED|FILE [OUT_PREFIX]
 // prints the body found against the true one, the balanced body colour, the
 // splits with each band's colour and likeliest names, and the best readings;
 // with OUT_PREFIX writes the photo and the straightened strip as PNG, and
@@ -264,38 +264,23 @@ int survey(std::uint64_t first, int count)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every stage for one photo: the bodies found and measured again, the
+// body's colour and kind, each split with its bands' colours and likeliest
+// names, the best readings, and what the reader makes of the whole photo.
+// With an output prefix: the photo with every body found drawn on it, each
+// strip and its profile.
+void inspect(const cv::Mat& rgb, const char* out)
 {
-    if (argc < 2)
-        return 2;
-    synth::keepFreedMemory();
-    if (argc >= 4 && std::string_view(argv[1]) == "--survey")
-        return survey(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
-    if (argc >= 4 && std::string_view(argv[1]) == "--stats")
-        return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
-            argc > 4 ? std::atoi(argv[4]) : -1);
-    const synth::Photo p = synth::generate(std::strtoull(argv[1], nullptr, 10));
-    const auto decoded = photo::decodeImage(
-        {reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), std::size_t(p.bytes.size())});
-    if (!decoded)
-        return 1;
-    const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
-        const_cast<std::uint8_t*>(decoded->pixels.data()));
-    const synth::Truth& t = p.truth;
-    std::printf("photo %dx%d, true body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
-        rgb.cols, rgb.rows, (t.box[0].x() + t.box[2].x()) / 2, (t.box[0].y() + t.box[2].y()) / 2,
-        t.bodyLength, t.bodyWidth, t.axis.x(), t.axis.y());
-    std::printf("true bands:");
-    for (auto c : t.bands)
-        std::printf(" %s", ColourNames[c].data());
-    std::printf("\n");
+    cv::Mat drawn;
+    if (out)
+        cv::cvtColor(rgb, drawn, cv::COLOR_RGB2BGR);
+    int index = 0;
     for (const auto& found : photo::findBodies(rgb)) {
         const photo::Body body = photo::refineBody(rgb, found);
-        std::printf("found centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
+        ++index;
+        std::printf("body %d found centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n", index,
             found.centre.x, found.centre.y, found.length, found.width, found.axis.x, found.axis.y);
-        std::printf("body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
+        std::printf("  measured centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f%s\n",
             body.centre.x, body.centre.y, body.length, body.width, body.axis.x, body.axis.y,
             body.wholeFrame ? " (whole frame)" : "");
         photo::Strip strip = photo::straighten(rgb, body);
@@ -319,7 +304,7 @@ int main(int argc, char** argv)
             }
         }
         const auto readings = photo::scoreReadings(splits, profile);
-        for (std::size_t i = 0; i < readings.size() && i < 4; ++i) {
+        for (std::size_t i = 0; i < readings.size() && i < 6; ++i) {
             std::printf("  reading %.3f (log %.1f, doubt %.2f, split %d):",
                 readings[i].candidate.confidence, readings[i].logScore, readings[i].doubt,
                 readings[i].split);
@@ -327,27 +312,110 @@ int main(int argc, char** argv)
                 std::printf(" %s", ColourNames[c].data());
             std::printf("\n");
         }
-        if (argc > 2) {
-            cv::Mat out;
-            cv::cvtColor(strip.lab, out, cv::COLOR_Lab2RGB);
-            out.convertTo(out, CV_8UC3, 255);
-            cv::resize(out, out, {}, 2, 2, cv::INTER_NEAREST);
-            QImage(out.data, out.cols, out.rows, int(out.step), QImage::Format_RGB888)
-                .save(QString::fromUtf8(argv[2])
-                    + (body.wholeFrame ? "-strip-whole.png" : "-strip.png"));
-            // The profile column by column, to plot or read beside the strip.
-            const std::string name
-                = std::string(argv[2]) + (body.wholeFrame ? "-profile-whole.txt" : "-profile.txt");
-            if (std::FILE* f = std::fopen(name.c_str(), "w")) {
-                for (std::size_t c = 0; c < profile.lab.size(); ++c)
-                    std::fprintf(f, "%zu %.1f %.1f %.1f %.2f\n", c, profile.lab[c][0],
-                        profile.lab[c][1], profile.lab[c][2], profile.sheen[c]);
-                std::fclose(f);
+        if (!out)
+            continue;
+        const std::string prefix = std::string(out) + "-" + std::to_string(index);
+        cv::Mat strip8;
+        cv::cvtColor(strip.lab, strip8, cv::COLOR_Lab2RGB);
+        strip8.convertTo(strip8, CV_8UC3, 255);
+        cv::resize(strip8, strip8, {}, 2, 2, cv::INTER_NEAREST);
+        QImage(strip8.data, strip8.cols, strip8.rows, int(strip8.step), QImage::Format_RGB888)
+            .save(QString::fromStdString(prefix + "-strip.png"));
+        // The profile column by column, to plot or read beside the strip.
+        if (std::FILE* f = std::fopen((prefix + "-profile.txt").c_str(), "w")) {
+            for (std::size_t c = 0; c < profile.lab.size(); ++c)
+                std::fprintf(f, "%zu %.1f %.1f %.1f %.2f\n", c, profile.lab[c][0],
+                    profile.lab[c][1], profile.lab[c][2], profile.sheen[c]);
+            std::fclose(f);
+        }
+        std::vector<cv::Point> outline;
+        const cv::Point2f n(-body.axis.y, body.axis.x);
+        for (float a : {-1.f, 1.f})
+            for (float b : {-1.f, 1.f})
+                outline.push_back(cv::Point(body.centre + body.axis * (a * body.length / 2)
+                    + n * (a * b * body.width / 2)));
+        const int thick = std::max(1, std::max(rgb.cols, rgb.rows) / 400);
+        cv::polylines(drawn, outline, true, cv::Scalar(255, 0, 255), thick);
+        cv::putText(drawn, std::to_string(index), outline[0], cv::FONT_HERSHEY_SIMPLEX, thick,
+            cv::Scalar(255, 0, 255), thick);
+    }
+    const photo::Outcome outcome = photo::readImage(rgb, {});
+    if (!outcome) {
+        std::printf(
+            "declined: %s\n", std::string(photo::failureText(outcome.error().reason)).c_str());
+    } else {
+        std::vector<const photo::PartReading*> parts{&*outcome};
+        for (const auto& p : outcome->otherParts)
+            parts.push_back(&p);
+        for (const photo::PartReading* p : parts) {
+            std::printf(
+                "part: value %.3f reading %.3f:", p->valueConfidence, p->reading.confidence);
+            for (std::size_t i = 0; i < p->reading.bands.size(); ++i) {
+                std::printf(" %s", ColourNames[p->reading.bands[i]].data());
+                const photo::BandConfidence& b = p->bands[i];
+                if (photo::inDoubt(b))
+                    std::printf("(%.2f, or %s %.2f)", b.confidence,
+                        b.other == photo::NoBand ? "none" : ColourNames[b.other].data(),
+                        b.otherConfidence);
             }
+            std::printf("\n");
         }
     }
-    if (argc > 2)
-        p.image.scaled(800, 800, Qt::KeepAspectRatio)
-            .save(QString::fromUtf8(argv[2]) + "-photo.png");
+    if (out) {
+        cv::Mat rgbOut;
+        cv::cvtColor(drawn, rgbOut, cv::COLOR_BGR2RGB);
+        QImage(rgbOut.data, rgbOut.cols, rgbOut.rows, int(rgbOut.step), QImage::Format_RGB888)
+            .scaled(1000, 1000, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .save(QString::fromUtf8(out) + "-photo.png");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    synth::keepFreedMemory();
+    if (argc >= 4 && std::string_view(argv[1]) == "--survey")
+        return survey(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
+    if (argc >= 4 && std::string_view(argv[1]) == "--stats")
+        return colourStatistics(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]),
+            argc > 4 ? std::atoi(argv[4]) : -1);
+    const char* out = argc > 2 ? argv[2] : nullptr;
+    char* end = nullptr;
+    const std::uint64_t seed = std::strtoull(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0') {
+        // A photo file.
+        const auto bytes = photo::readWholeFile(argv[1]);
+        const auto decoded = bytes ? photo::decodeImage(*bytes)
+                                   : Expected<photo::RgbImage, photo::Decline>(bytes.error());
+        if (!decoded) {
+            std::fprintf(stderr, "%s: %s\n", argv[1],
+                std::string(photo::failureText(decoded.error().reason)).c_str());
+            return 1;
+        }
+        const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+            const_cast<std::uint8_t*>(decoded->pixels.data()));
+        std::printf("photo %dx%d\n", rgb.cols, rgb.rows);
+        inspect(rgb, out);
+        return 0;
+    }
+    const synth::Photo p = synth::generate(seed);
+    const auto decoded = photo::decodeImage(
+        {reinterpret_cast<const std::uint8_t*>(p.bytes.constData()), std::size_t(p.bytes.size())});
+    if (!decoded)
+        return 1;
+    const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+        const_cast<std::uint8_t*>(decoded->pixels.data()));
+    const synth::Truth& t = p.truth;
+    std::printf("photo %dx%d, true body centre %.0f,%.0f length %.0f width %.0f axis %.2f,%.2f\n",
+        rgb.cols, rgb.rows, (t.box[0].x() + t.box[2].x()) / 2, (t.box[0].y() + t.box[2].y()) / 2,
+        t.bodyLength, t.bodyWidth, t.axis.x(), t.axis.y());
+    std::printf("true bands:");
+    for (auto c : t.bands)
+        std::printf(" %s", ColourNames[c].data());
+    std::printf("\n");
+    inspect(rgb, out);
     return 0;
 }

@@ -17,13 +17,21 @@
 // read. A doubtful band counts as read when its first choice is right. A
 // part the label says is cut off by the frame is right when declined.
 // -v adds a line per photo.
+//   photo_real DIR --samples FILE [--development | ...]
+// writes instead the bands measured on each labelled part, a line each
+// (photo, part, body kind, body L a b, band, true colour, L a b, sheen):
+// for each label, the split of a body found and the direction that its
+// colours fit best, each body and label used once.
 //
 // The held-out photos are kept aside while the reader is worked on and
 // judge it at the end: --development (the default) leaves them out,
 // --held-out reads only them.
+#include "Decode.h"
 #include "Pipeline.h"
 
 #include "ColourTables.h"
+
+#include <functional>
 
 #include <algorithm>
 #include <array>
@@ -258,6 +266,95 @@ struct WordTally {
     int right = 0, wrong = 0;
 };
 
+// How unlike a band is to a colour: a wide, heavy-tailed distance to the
+// colour's prototype under the balance found, for matching, not reading.
+double unlike(const photo::Segment& s, photo::ColourIndex c)
+{
+    if (c == Unknown)
+        return 0;
+    return -s.logLikelihood[photo::AsBalanced][c];
+}
+
+int writeSamples(const std::vector<Photo>& photos, const std::string& dir,
+    const std::function<bool(const Photo&)>& wanted, const char* file)
+{
+    std::FILE* out = std::fopen(file, "w");
+    if (!out)
+        return 1;
+    int written = 0;
+    for (const Photo& photo : photos) {
+        if (!wanted(photo) || photo.parts.empty())
+            continue;
+        const std::string path = dir + "/" + photo.path;
+        const auto bytes = photo::readWholeFile(path.c_str());
+        if (!bytes)
+            continue;
+        const auto decoded = photo::decodeImage(*bytes);
+        if (!decoded)
+            continue;
+        const cv::Mat rgb(decoded->height, decoded->width, CV_8UC3,
+            const_cast<std::uint8_t*>(decoded->pixels.data()));
+        struct Seen {
+            photo::Profile profile;
+            std::vector<photo::Split> splits;
+        };
+        std::vector<Seen> seen;
+        for (const photo::Body& found : photo::findBodies(rgb)) {
+            const photo::Body body = photo::refineBody(rgb, found);
+            photo::Strip strip = photo::straighten(rgb, body);
+            Seen s;
+            s.profile = photo::takeProfile(strip, rgb, body);
+            s.splits = photo::splitBands(s.profile);
+            seen.push_back(std::move(s));
+        }
+        struct Fit {
+            double cost;
+            std::size_t label, body, split;
+            bool reversed;
+        };
+        std::vector<Fit> fits;
+        for (std::size_t l = 0; l < photo.parts.size(); ++l) {
+            const Bands& truth = photo.parts[l].readings.front();
+            for (std::size_t b = 0; b < seen.size(); ++b)
+                for (std::size_t k = 0; k < seen[b].splits.size(); ++k) {
+                    const auto& bands = seen[b].splits[k].bands;
+                    if (bands.size() != truth.size())
+                        continue;
+                    for (bool reversed : {false, true}) {
+                        double cost = 0;
+                        for (std::size_t i = 0; i < truth.size(); ++i)
+                            cost += unlike(bands[reversed ? bands.size() - 1 - i : i], truth[i]);
+                        fits.push_back({cost / double(truth.size()), l, b, k, reversed});
+                    }
+                }
+        }
+        std::sort(
+            fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.cost < b.cost; });
+        std::vector<bool> labelDone(photo.parts.size()), bodyDone(seen.size());
+        for (const Fit& f : fits) {
+            if (labelDone[f.label] || bodyDone[f.body] || f.cost > 20)
+                continue;
+            labelDone[f.label] = bodyDone[f.body] = true;
+            const Bands& truth = photo.parts[f.label].readings.front();
+            const photo::Profile& profile = seen[f.body].profile;
+            const auto& bands = seen[f.body].splits[f.split].bands;
+            for (std::size_t i = 0; i < truth.size(); ++i) {
+                if (truth[i] == Unknown)
+                    continue;
+                const photo::Segment& s = bands[f.reversed ? bands.size() - 1 - i : i];
+                std::fprintf(out, "%s\t%zu\t%d\t%.1f %.1f %.1f\t%zu\t%s\t%.1f %.1f %.1f\t%.3f\n",
+                    photo.path.c_str(), f.label + 1, profile.bodyKind, profile.body[0],
+                    profile.body[1], profile.body[2], i + 1, ColourNames[truth[i]].data(), s.lab[0],
+                    s.lab[1], s.lab[2], std::log(std::max(s.sheen, 0.05f)));
+                ++written;
+            }
+        }
+    }
+    std::fclose(out);
+    std::printf("%d bands written to %s\n", written, file);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -269,8 +366,11 @@ int main(int argc, char** argv)
     const std::string dir = argv[1];
     enum class Set { Development, HeldOut, All } set = Set::Development;
     bool verbose = false;
+    const char* samples = nullptr;
     for (int i = 2; i < argc; ++i) {
         const std::string_view a = argv[i];
+        if (a == "--samples" && i + 1 < argc)
+            samples = argv[++i];
         if (a == "--held-out")
             set = Set::HeldOut;
         else if (a == "--all")
@@ -285,6 +385,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no labelled photos in %s\n", dir.c_str());
         return 1;
     }
+
+    auto wanted = [&](const Photo& photo) {
+        const bool held = HeldOut.count(photo.path) > 0;
+        return !((set == Set::Development && held) || (set == Set::HeldOut && !held));
+    };
+    if (samples)
+        return writeSamples(photos, dir, wanted, samples);
 
     std::map<std::string, Tally> byPhoto, byPart;
     std::map<std::string, WordTally> words;
