@@ -18,15 +18,19 @@ namespace telvino::photo {
 
 inline constexpr int ColourCount = 12;
 
-// The balance may miss: a photo may come out lighter or darker and more or
-// less saturated than the paints are. A band's colour is weighed under each
+// The balance may miss: a photo may come out lighter or darker, more or
+// less saturated and more or less veiled than the paints are. A band's colour is weighed under each
 // of a grid of such errors, and a reading averaged over them, so that all
 // its bands are judged under the same light. The grid's middle is the
 // balance as found.
+// A lens's flare or a hazy photo veils every colour alike with the light
+// of the scene: blacks turn grey and paints pale. The grid's first veil is
+// none.
 inline constexpr int ExposureSteps = 7;
 inline constexpr int SaturationSteps = 9;
-inline constexpr int LightCount = ExposureSteps * SaturationSteps;
-inline constexpr int AsBalanced = LightCount / 2;
+inline constexpr int VeilSteps = 3;
+inline constexpr int LightCount = ExposureSteps * SaturationSteps * VeilSteps;
+inline constexpr int AsBalanced = ExposureSteps * SaturationSteps / 2;
 using ColourEvidence = std::array<std::array<double, ColourCount>, LightCount>;
 
 // Where the body lies, in pixels of the photo.
@@ -86,7 +90,7 @@ struct Profile {
     // How far the body's colour lies from the background's beside it, as
     // the camera saw both; nullopt where no background shows (a crop).
     std::optional<float> backgroundContrast;
-    int first = 0;              // columns [first, last) hold the body
+    int first = 0; // columns [first, last) hold the body
     int last = 0;
 };
 

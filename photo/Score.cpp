@@ -34,8 +34,11 @@ static_assert(ColourNames.size() == ColourCount);
 // highlight: CIELAB and how far each of L, a and b strays over all photos,
 // and the logarithm of its sheen (lightness spread across the band,
 // relative to the body's) with its spread. Metals shine; black shows the
-// highlight most of the paints. Measured on generated photos of seeds the
-// benchmark never uses (photo_inspect --stats, seeds 3000 to 3799).
+// highlight most of the paints. Measured on real photos (photo_real
+// --samples on the development photos: robust medians and spreads, those
+// far from the rest left out), where a colour had few there beside the
+// generated photos' figures (photo_inspect --stats, seeds 3000 to 3799);
+// silver, which no development photo shows, from the generated ones alone.
 struct Prototype {
     ColourIndex colour;
     cv::Vec3f lab;
@@ -52,17 +55,17 @@ constexpr double Tail = 5;
 // much less where the band lies in shade: its sheen strays far below its
 // middle and hardly above. A metal strays either way.
 const std::array<Prototype, ColourCount> Prototypes{{
-    {Black, {12.5f, 0.5f, -0.5f}, 6, 3, 4.5f, 0.28f, 0.28f, 0.5f},
-    {Brown, {32.6f, 16.2f, 22.2f}, 4.4f, 4.5f, 6.2f, -0.03f, 0.3f, 0.35f},
-    {Red, {42.3f, 53.1f, 35}, 5.5f, 9.5f, 11.1f, -0.12f, 0.26f, 0.34f},
-    {Orange, {60.3f, 37.9f, 51.7f}, 6.8f, 7.9f, 10.7f, -0.2f, 0.22f, 0.33f},
-    {Yellow, {79.1f, -0.4f, 69.1f}, 7.1f, 5.3f, 12.6f, -0.11f, 0.22f, 0.44f},
-    {Green, {49.4f, -41.1f, 28.6f}, 6, 6.4f, 5.9f, -0.11f, 0.23f, 0.31f},
-    {Blue, {38.3f, 20.8f, -54.5f}, 4.7f, 5.3f, 9.7f, -0.1f, 0.31f, 0.38f},
-    {Violet, {37.8f, 42.3f, -42}, 5.1f, 8.4f, 8.4f, -0.08f, 0.28f, 0.35f},
-    {Grey, {54.4f, 0.1f, -1.1f}, 7.3f, 3, 7.2f, -0.14f, 0.27f, 0.33f},
-    {White, {91.8f, -0.1f, 0}, 7.1f, 3, 9.5f, -0.32f, 0.3f, 0.7f},
-    {Gold, {63.1f, 6.4f, 45.4f}, 9.6f, 3.4f, 10, 0.63f, 0.37f, 0.32f},
+    {Black, {12, 1, -2}, 7, 3, 6, 0.4f, 0.35f, 0.55f},
+    {Brown, {32, 17, 16}, 6, 6, 8, 0.1f, 0.35f, 0.4f},
+    {Red, {45, 54, 34}, 6, 10, 11, -0.15f, 0.3f, 0.38f},
+    {Orange, {60.5f, 43, 55}, 6.5f, 10, 11, -0.25f, 0.26f, 0.36f},
+    {Yellow, {82, 0.5f, 72}, 7, 6, 12, -0.13f, 0.24f, 0.44f},
+    {Green, {35, -27, 20}, 9, 8, 7, 0.1f, 0.3f, 0.35f},
+    {Blue, {31, 22, -49}, 6, 6, 11, 0.2f, 0.35f, 0.4f},
+    {Violet, {37, 33, -28}, 9, 9, 11, 0.3f, 0.35f, 0.4f},
+    {Grey, {58, 1, 3}, 8, 3, 7, -0.0f, 0.3f, 0.35f},
+    {White, {92, -0.5f, 4}, 7, 3, 10, -0.32f, 0.3f, 0.7f},
+    {Gold, {60, 7, 38}, 12, 4.5f, 12, 0.5f, 0.42f, 0.45f},
     {Silver, {72.2f, 0, -1.5f}, 9.6f, 3, 5.9f, 0.62f, 0.3f, 0.3f},
 }};
 
@@ -74,8 +77,13 @@ constexpr double ExposureStep = 0.06, ExposureSpread = 0.12;
 constexpr double SaturationStep = 0.08, SaturationSpread = 0.17;
 constexpr double SharedShareL = 0.7, SharedShareAb = 0.85;
 
+// The veil as a share of the scene's light added to every colour, and how
+// often photos carry it.
+constexpr std::array<double, VeilSteps> Veils{0.0, 0.05, 0.12};
+constexpr std::array<double, VeilSteps> VeilLogPriors{0.0, -1.2, -2.4};
+
 struct Light {
-    double exposure, saturation, logPrior;
+    double exposure, saturation, veil, logPrior;
 };
 
 const std::array<Light, LightCount>& lights()
@@ -83,23 +91,50 @@ const std::array<Light, LightCount>& lights()
     static const std::array<Light, LightCount> grid = [] {
         std::array<Light, LightCount> g{};
         double sum = 0;
-        for (int e = 0; e < ExposureSteps; ++e)
-            for (int s = 0; s < SaturationSteps; ++s) {
-                const double le = ExposureStep * (e - ExposureSteps / 2);
-                const double ls = std::log1p(SaturationStep * (s - SaturationSteps / 2));
-                Light& l = g[std::size_t(e * SaturationSteps + s)];
-                l.exposure = std::exp(le);
-                l.saturation = std::exp(ls);
-                l.logPrior = -0.5
-                    * (le * le / (ExposureSpread * ExposureSpread)
-                        + ls * ls / (SaturationSpread * SaturationSpread));
-                sum += std::exp(l.logPrior);
-            }
+        for (int v = 0; v < VeilSteps; ++v)
+            for (int e = 0; e < ExposureSteps; ++e)
+                for (int s = 0; s < SaturationSteps; ++s) {
+                    const double le = ExposureStep * (e - ExposureSteps / 2);
+                    const double ls = std::log1p(SaturationStep * (s - SaturationSteps / 2));
+                    Light& l = g[std::size_t((v * ExposureSteps + e) * SaturationSteps + s)];
+                    l.exposure = std::exp(le);
+                    l.saturation = std::exp(ls);
+                    l.veil = Veils[std::size_t(v)];
+                    l.logPrior = VeilLogPriors[std::size_t(v)]
+                        - 0.5
+                            * (le * le / (ExposureSpread * ExposureSpread)
+                                + ls * ls / (SaturationSpread * SaturationSpread));
+                    sum += std::exp(l.logPrior);
+                }
         for (Light& l : g)
             l.logPrior -= std::log(sum);
         return g;
     }();
     return grid;
+}
+
+// How each paint looks under each light of the grid.
+const std::array<std::array<cv::Vec3d, ColourCount>, LightCount>& seenPaints()
+{
+    static const auto table = [] {
+        std::array<std::array<cv::Vec3d, ColourCount>, LightCount> t{};
+        for (int i = 0; i < LightCount; ++i) {
+            const Light& light = lights()[std::size_t(i)];
+            for (std::size_t c = 0; c < ColourCount; ++c) {
+                const cv::Vec3f& lab = Prototypes[c].lab;
+                const double l = std::max(0.0, (lab[0] + 16) * light.exposure - 16);
+                // The veil adds light: luminance mixes linearly, and the
+                // colour's share of it falls.
+                const double y = std::pow((l + 16) / 116, 3);
+                const double veiled = (1 - light.veil) * y + light.veil;
+                const double chroma = (1 - light.veil) * std::pow(y / veiled, 2.0 / 3.0);
+                t[std::size_t(i)][Prototypes[c].colour] = {116 * std::cbrt(veiled) - 16,
+                    lab[1] * light.saturation * chroma, lab[2] * light.saturation * chroma};
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
 bool contains(std::span<const std::uint16_t> values, unsigned v)
@@ -268,14 +303,12 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
     const double shine = std::log(std::max(sheen, 0.05f));
     ColourEvidence out{};
     for (int t = 0; t < LightCount; ++t) {
-        const Light& light = lights()[std::size_t(t)];
         for (const Prototype& p : Prototypes) {
             const double spreadL = p.spreadL * SharedShareL, spreadA = p.spreadA * SharedShareAb,
                          spreadB = p.spreadB * SharedShareAb;
-            const double seenL = (p.lab[0] + 16) * light.exposure - 16;
-            const double dl = (lab[0] - seenL) / spreadL,
-                         da = (lab[1] - p.lab[1] * light.saturation) / spreadA,
-                         db = (lab[2] - p.lab[2] * light.saturation) / spreadB,
+            const cv::Vec3d& seen = seenPaints()[std::size_t(t)][p.colour];
+            const double dl = (lab[0] - seen[0]) / spreadL, da = (lab[1] - seen[1]) / spreadA,
+                         db = (lab[2] - seen[2]) / spreadB,
                          ds = (shine - p.sheen) / (shine > p.sheen ? p.sheenAbove : p.sheenBelow);
             // A split normal's spread for its constant: the mean of its two.
             const double sheenSpread = 0.5 * (p.sheenAbove + p.sheenBelow);
