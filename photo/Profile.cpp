@@ -716,17 +716,17 @@ std::vector<Split> splitBands(const Profile& profile)
             add(std::vector<Segment>(segments.begin() + 1, segments.end()));
             add(std::vector<Segment>(segments.begin(), segments.end() - 1));
         }
-        // Of four, a sliver far narrower than the others may be the rim of a
-        // band's paint catching the light: the three without it are a
-        // reading of their own.
-        if (segments.size() == 4) {
+        // A sliver far narrower than the others may be the rim of a band's
+        // paint catching the light: the bands without it are a reading of
+        // their own.
+        if (segments.size() == 4 || segments.size() == 5) {
             std::vector<int> widths;
             for (const Segment& b : segments)
                 widths.push_back(b.end - b.start);
             const auto narrowest = std::min_element(widths.begin(), widths.end());
             std::vector<int> sorted = widths;
             std::sort(sorted.begin(), sorted.end());
-            if (2 * *narrowest < sorted[2]) {
+            if (2 * *narrowest < sorted[sorted.size() / 2]) {
                 std::vector<Segment> without = segments;
                 without.erase(without.begin() + (narrowest - widths.begin()));
                 add(std::move(without));

@@ -19,8 +19,15 @@ constexpr int MinSide = 24;
 
 constexpr std::size_t MaxAlternatives = 2;
 
+// Less likely than this, another colour is not worth naming.
+constexpr double MinOther = 0.02;
+
 // Bodies are short and thick beside leads and lines.
 constexpr float MaxAspect = 6.5f;
+
+// No body is painted as red as a band: a* above this, balanced, and not
+// as blue as a dark blue body that the balance left purple.
+constexpr float MaxBodyRedness = 35.f;
 
 // How far a body's colour must lie from the background beside it.
 constexpr float MinBodyContrast = 7.f;
@@ -117,15 +124,21 @@ PartReading summarise(const Attempt& a)
     }
     p.reading = best->candidate;
 
+    // A band's confidence among the readings, whatever the doubt about a
+    // band gone unseen takes from all of them: that doubt is the value's.
+    double total = 0;
+    for (const ScoredReading& r : a.readings)
+        total += r.candidate.confidence;
     for (std::size_t i = 0; i < p.reading.bands.size(); ++i) {
         std::map<ColourIndex, double> colours;
         for (const ScoredReading& r : a.readings)
             if (const auto c = bandAt(r.candidate, p.reading, i))
-                colours[*c] += r.candidate.confidence;
+                colours[*c] += r.candidate.confidence / std::max(total, 1e-12);
         BandConfidence band;
-        band.confidence = colours[p.reading.bands[i]];
+        band.confidence = std::min(1.0, colours[p.reading.bands[i]]);
         for (const auto& [colour, confidence] : colours)
-            if (colour != p.reading.bands[i] && confidence > band.otherConfidence) {
+            if (colour != p.reading.bands[i] && confidence > band.otherConfidence
+                && confidence >= MinOther) {
                 band.other = colour;
                 band.otherConfidence = confidence;
             }
@@ -179,6 +192,14 @@ PartReading summarise(const Attempt& a)
     return p;
 }
 
+// Whether a point lies within a body's rectangle.
+bool insideOf(cv::Point2f p, const Body& body)
+{
+    const cv::Point2f d = p - body.centre;
+    return std::abs(d.dot(body.axis)) < 0.5f * body.length
+        && std::abs(d.x * body.axis.y - d.y * body.axis.x) < 0.5f * body.width;
+}
+
 // Whether two bodies are one part seen twice: the centre of each within
 // the other's length.
 bool samePart(const Body& x, const Body& y)
@@ -202,15 +223,33 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     if (bodies.empty())
         return declined(Failure::NoResistor);
 
+    // Each body measured again; what is as thin as a lead or a mat's line
+    // is none, nor one across a larger body inside it (a band taken for a
+    // body).
+    std::vector<Body> measured;
+    for (const Body& found : bodies) {
+        Body body = refineBody(rgb, found);
+        if (body.wholeFrame || body.length <= MaxAspect * body.width)
+            measured.push_back(std::move(body));
+    }
+    std::vector<Body> distinct;
+    for (const Body& b : measured) {
+        const bool inside = !b.wholeFrame
+            && std::any_of(measured.begin(), measured.end(), [&](const Body& other) {
+                   return &other != &b && !other.wholeFrame
+                       && other.length * other.width >= 1.8f * b.length * b.width
+                       && std::abs(other.axis.dot(b.axis)) < 0.5f && insideOf(b.centre, other);
+               });
+        if (!inside)
+            distinct.push_back(b);
+    }
+
     std::vector<Attempt> attempts;
-    for (std::size_t i = 0; i < bodies.size(); ++i) {
-        const double base = 0.2 + 0.7 * double(i) / double(bodies.size());
-        const double share = 0.7 / double(bodies.size());
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const double base = 0.2 + 0.7 * double(i) / double(distinct.size());
+        const double share = 0.7 / double(distinct.size());
         Attempt a;
-        a.body = refineBody(rgb, bodies[i]);
-        // A piece of lead or a mat's line, not a body.
-        if (!a.body.wholeFrame && a.body.length > MaxAspect * a.body.width)
-            continue;
+        a.body = distinct[i];
         if (!stage(Stage::Straightening, base))
             return declined(Failure::Cancelled);
         a.strip = straighten(rgb, a.body);
@@ -219,13 +258,16 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         const Profile profile = takeProfile(a.strip, rgb, a.body);
         if (!stage(Stage::Classifying, base + share * 0.6))
             return declined(Failure::Cancelled);
+        // What looks like the background it lies on is no part (a fibre, a
+        // lead's glint, a fold of the cloth), nor what is as red as a band.
+        if (profile.backgroundContrast && *profile.backgroundContrast < MinBodyContrast)
+            continue;
+        if (!a.body.wholeFrame && profile.body[1] > MaxBodyRedness
+            && profile.body[2] > -0.8f * profile.body[1])
+            continue;
         a.splits = splitBands(profile);
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
-        // What looks like the background it lies on is no part: a fibre, a
-        // lead's glint, a fold of the cloth.
-        if (profile.backgroundContrast && *profile.backgroundContrast < MinBodyContrast)
-            continue;
         a.readings = scoreReadings(a.splits, profile);
         attempts.push_back(std::move(a));
     }
