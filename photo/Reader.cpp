@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace telvino::photo {
 namespace {
@@ -18,6 +19,8 @@ constexpr double MinValueConfidence = 0.6;
 constexpr int MinSide = 24;
 
 constexpr std::size_t MaxAlternatives = 2;
+
+constexpr ColourIndex Gold = 10, Silver = 11;
 
 // Less likely than this, another colour is not worth naming.
 constexpr double MinOther = 0.02;
@@ -100,7 +103,33 @@ struct Attempt {
     std::vector<Split> splits;
     Strip strip;
     Body body;
+    // Which ends of the part may run off the photo, at the strip's first
+    // column and at its last.
+    bool cutAtStart = false;
+    bool cutAtEnd = false;
 };
+
+// Whether an end of the part may run off the photo: the body's end at the
+// frame's edge with a band right there, where the next band may lie beyond.
+std::pair<bool, bool> runsOff(const cv::Mat& rgb, const Strip& strip, const Profile& profile,
+    const std::vector<Split>& splits)
+{
+    const double margin = std::max(3.0, 0.01 * std::max(rgb.cols, rgb.rows));
+    auto atEdge = [&](double column) {
+        const Point p = toPoint(strip.toPhoto, column, (strip.linear.rows - 1) / 2.0);
+        return p.x < margin || p.y < margin || p.x > rgb.cols - 1 - margin
+            || p.y > rgb.rows - 1 - margin;
+    };
+    const double near = 0.08 * (profile.last - profile.first);
+    bool start = false, end = false;
+    for (const Split& split : splits) {
+        if (split.bands.empty())
+            continue;
+        start = start || split.bands.front().start - profile.first < near;
+        end = end || profile.last - split.bands.back().end < near;
+    }
+    return {start && atEdge(profile.first), end && atEdge(profile.last)};
+}
 
 // What the readings of one body say: the likeliest value, the likeliest
 // reading that gives it, how sure each of its bands is, and where they lie.
@@ -266,6 +295,8 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
             && profile.body[2] > -0.8f * profile.body[1])
             continue;
         a.splits = splitBands(profile);
+        if (!a.body.wholeFrame)
+            std::tie(a.cutAtStart, a.cutAtEnd) = runsOff(rgb, a.strip, profile, a.splits);
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
         a.readings = scoreReadings(a.splits, profile);
@@ -279,9 +310,32 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         const Attempt* attempt;
     };
     std::vector<Read> read;
-    for (const Attempt& a : attempts)
-        if (!a.readings.empty())
-            read.push_back({summarise(a), &a});
+    // A part cut off by the frame is not guessed at, but where the cut
+    // end is its first band's and a metal tolerance band shows at the
+    // other: no four-band part has a band before its first.
+    bool cutOff = false;
+    for (const Attempt& a : attempts) {
+        if (a.readings.empty())
+            continue;
+        PartReading part = summarise(a);
+        if (a.cutAtStart || a.cutAtEnd) {
+            const auto& segments
+                = std::find_if(a.readings.begin(), a.readings.end(), [&](const ScoredReading& r) {
+                      return r.candidate.bands == part.reading.bands;
+                  })->segments;
+            const bool forward = segments.front() < segments.back();
+            const bool headOnly
+                = forward ? a.cutAtStart && !a.cutAtEnd : a.cutAtEnd && !a.cutAtStart;
+            const ColourIndex tolerance = part.reading.bands.back();
+            const bool complete = headOnly && part.reading.kind == MarkingKind::R4
+                && (tolerance == Gold || tolerance == Silver);
+            if (!complete) {
+                cutOff = true;
+                continue;
+            }
+        }
+        read.push_back({std::move(part), &a});
+    }
     std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
         return x.part.valueConfidence > y.part.valueConfidence;
     });
@@ -301,6 +355,8 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     }
 
     if (parts.empty()) {
+        if (cutOff)
+            return declined(Failure::CutOff);
         if (read.empty()) {
             Decline d = declined(Failure::BandsUnclear);
             if (!attempts.empty())
