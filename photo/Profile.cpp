@@ -685,9 +685,14 @@ std::vector<Split> splitBands(const Profile& profile)
             std::nth_element(
                 widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
             const int usual = widths[widths.size() / 2];
-            for (const Segment& b : bands)
+            // One twice as wide as the rest may be two of one colour that
+            // the blur joined.
+            for (const Segment& b : bands) {
                 if (2 * (b.end - b.start) < usual)
                     split.logPenalty -= 5.0;
+                if (b.end - b.start > 2.2 * usual)
+                    split.logPenalty -= 4.0;
+            }
             // A stretch left out counts as much as it looks like a band.
             for (auto [s, e] : faint) {
                 bool covered = false;
