@@ -408,7 +408,8 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
                 return false;
             const cv::Point2f d = b.centre - part.centre;
             return std::hypot(d.x, d.y) < 0.25f * std::max(b.length, part.length)
-                && std::abs(b.axis.dot(part.axis)) > 0.95f;
+                && std::abs(b.axis.dot(part.axis)) > 0.95f
+                && std::max(b.length, part.length) < 1.5f * std::min(b.length, part.length);
         });
         if (!seen)
             bodies.push_back(part);

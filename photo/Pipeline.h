@@ -127,6 +127,10 @@ struct ScoredReading {
     // How strongly its gaps say a band was missed: lowers its confidence
     // whatever the other readings are, as they may miss it too.
     double doubt = 0;
+    // How well its colours fit the bands, against the colours that fit them
+    // best, whether any part carries them or not: far below zero, the
+    // bands look like no marking at all.
+    double colourFit = 0;
 };
 
 // Every complete reading of every split, both ways, most likely first, with

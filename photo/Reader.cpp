@@ -25,6 +25,10 @@ constexpr ColourIndex Gold = 10, Silver = 11;
 // Less likely than this, another colour is not worth naming.
 constexpr double MinOther = 0.02;
 
+// A part this much thinner than the thickest read beside it is proposed
+// after it.
+constexpr float ThinPart = 0.7f;
+
 // Bodies are short and thick beside leads and lines.
 constexpr float MaxAspect = 6.5f;
 
@@ -336,7 +340,17 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         }
         read.push_back({std::move(part), &a});
     }
-    std::stable_sort(read.begin(), read.end(), [](const Read& x, const Read& y) {
+    // The thickest bodies first, then the surest: a lead's tip or a shadow
+    // beside a part can read as surely as the part, never as thick.
+    float widest = 0;
+    for (const Read& r : read)
+        if (r.part.valueConfidence >= MinValueConfidence)
+            widest = std::max(widest, r.attempt->body.width);
+    std::stable_sort(read.begin(), read.end(), [&](const Read& x, const Read& y) {
+        const bool thickX = x.attempt->body.width >= ThinPart * widest,
+                   thickY = y.attempt->body.width >= ThinPart * widest;
+        if (thickX != thickY)
+            return thickX;
         return x.part.valueConfidence > y.part.valueConfidence;
     });
     // A body found inside the frame is the part; the frame taken as a crop

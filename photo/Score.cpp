@@ -187,9 +187,10 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
     case Yellow: return 0.14;
     case Green: return 0.1;
     case Blue: return 0.06;
-    case Violet: return kind == MarkingKind::R4 ? 0.02 : 0.005;
-    case Gold: return 0.05;
-    case Silver: return 0.01;
+    case Violet: return kind == MarkingKind::R5 ? 0.005 : 0.02;
+    // Parts without a tolerance band are of ten ohms and more.
+    case Gold: return kind == MarkingKind::R3 ? 0 : 0.05;
+    case Silver: return kind == MarkingKind::R3 ? 0 : 0.01;
     default: return 0;
     }
 }
@@ -229,6 +230,7 @@ constexpr int ColoursPerBand = 4;
 // multiplier and tolerance, a silver multiplier on a part with no tolerance
 // band) is a misreading, not a reading: stray glints and fibres give them.
 constexpr double LeastPrior = -12.5;
+constexpr double LeastColourFit = -4.5, ColourFitScale = 0.6;
 // How often a part's metal tolerance band goes unseen where its other
 // three show.
 constexpr double LogHiddenMetal = -1.4;
@@ -427,6 +429,9 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                     break;
             }
         }
+        double bestColouring = -std::numeric_limits<double>::infinity();
+        for (const Colouring& c : colourings)
+            bestColouring = std::max(bestColouring, c.score);
         for (bool reversed : {false, true}) {
             std::vector<int> order(n);
             std::iota(order.begin(), order.end(), 0);
@@ -519,6 +524,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         r.segments = std::move(segments);
                         r.split = int(s);
                         r.doubt = doubt;
+                        r.colourFit = colouring.score - bestColouring;
                         best[key] = std::move(r);
                     }
                 }
@@ -537,8 +543,12 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
     double sum = 0;
     for (const auto& r : out)
         sum += std::exp(r.logScore - peak);
+    // A reading whose colours fit far worse than the colours the bands look
+    // like is of stretches that are no marking (a lead's glints, a fibre):
+    // what they look like, no part carries.
     for (auto& r : out)
-        r.candidate.confidence = std::exp(r.logScore - peak - DoubtWeight * r.doubt) / sum;
+        r.candidate.confidence = std::exp(r.logScore - peak - DoubtWeight * r.doubt) / sum
+            / (1 + std::exp(-(r.colourFit - LeastColourFit) / ColourFitScale));
     return out;
 }
 

@@ -305,9 +305,9 @@ void inspect(const cv::Mat& rgb, const char* out)
         }
         const auto readings = photo::scoreReadings(splits, profile);
         for (std::size_t i = 0; i < readings.size() && i < 6; ++i) {
-            std::printf("  reading %.3f (log %.1f, doubt %.2f, split %d):",
-                readings[i].candidate.confidence, readings[i].logScore, readings[i].doubt,
-                readings[i].split);
+            std::printf("  reading %.3f (log %.1f, colours %.1f, doubt %.2f, split %d):",
+                readings[i].candidate.confidence, readings[i].logScore, readings[i].colourFit,
+                readings[i].doubt, readings[i].split);
             for (auto c : readings[i].candidate.bands)
                 std::printf(" %s", ColourNames[c].data());
             std::printf("\n");
