@@ -51,6 +51,20 @@ struct Attempt {
     }
 };
 
+// The image library's thread pool: starting its threads (and its
+// allocator, and its search for a thread manager) costs a process more CPU
+// than they save on a photo, whose stages each take a few milliseconds, and
+// a reading runs on a thread of its own already. Process-wide, set once
+// before the first reading.
+void runOnThisThread()
+{
+    static const bool set = [] {
+        cv::setNumThreads(0);
+        return true;
+    }();
+    (void)set;
+}
+
 Proposal propose(const Attempt& a)
 {
     Proposal p;
@@ -91,6 +105,7 @@ Proposal propose(const Attempt& a)
 
 Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
 {
+    runOnThisThread();
     auto stage = [&](Stage s, double fraction) { return !progress || progress(s, fraction); };
     if (std::max(rgb.cols, rgb.rows) < MinSide || std::min(rgb.cols, rgb.rows) < 4)
         return declined(Failure::TooSmall);
