@@ -172,27 +172,31 @@ const Grid& grid()
 
 // Which of the 512 steps a channel's value falls on: rounded to the fixed
 // point (to the nearest, ties to even), then its sixteenths of a level.
-int stepOf(float c)
+unsigned stepOf(float c)
 {
-    return int(std::lrint(clip(c) * float(Fixed))) >> (FixedBits - 9);
+    return unsigned(std::lrint(clip(c) * float(Fixed))) >> (FixedBits - 9);
 }
 
-void interpolate(const Grid& g, int sr, int sg, int sb, float* out)
+inline void interpolate(const Grid& g, unsigned sr, unsigned sg, unsigned sb, float* out)
 {
-    const int r = sr / StepsPerLevel, gr = sg / StepsPerLevel, b = sb / StepsPerLevel;
-    const int wr = sr % StepsPerLevel, wg = sg % StepsPerLevel, wb = sb % StepsPerLevel;
-    const std::int16_t* base = &g.lab[std::size_t(Grid::at(r, gr, b))];
     constexpr int dr = GridSide * GridSide * 3, dg = GridSide * 3, db = 3;
-    for (int c = 0; c < 3; ++c) {
-        const std::int16_t* p = base + c;
-        auto alongB
-            = [&](int offset) { return (StepsPerLevel - wb) * p[offset] + wb * p[offset + db]; };
-        const std::int32_t g0 = (StepsPerLevel - wg) * alongB(0) + wg * alongB(dg);
-        const std::int32_t g1 = (StepsPerLevel - wg) * alongB(dr) + wg * alongB(dr + dg);
-        const std::int32_t sum = (StepsPerLevel - wr) * g0 + wr * g1;
-        const std::int32_t v = (sum + (1 << 11)) >> 12;
-        out[c] = c == 0 ? float(v) * 100.f / float(Fixed) : float(v) * 256.f / float(Fixed) - 128.f;
-    }
+    const std::int16_t* p = &g.lab[std::size_t(
+        Grid::at(int(sr / StepsPerLevel), int(sg / StepsPerLevel), int(sb / StepsPerLevel)))];
+    const int r1 = int(sr % StepsPerLevel), g1 = int(sg % StepsPerLevel),
+              b1 = int(sb % StepsPerLevel);
+    const int r0 = StepsPerLevel - r1, g0 = StepsPerLevel - g1, b0 = StepsPerLevel - b1;
+    // The eight corners' weights, 4096 together.
+    const int w0 = r0 * g0, w1 = r0 * g1, w2 = r1 * g0, w3 = r1 * g1;
+    const int w[8] = {w0 * b0, w0 * b1, w1 * b0, w1 * b1, w2 * b0, w2 * b1, w3 * b0, w3 * b1};
+    auto channel = [&](int c) {
+        const std::int16_t* q = p + c;
+        return (w[0] * q[0] + w[1] * q[db] + w[2] * q[dg] + w[3] * q[dg + db] + w[4] * q[dr]
+                   + w[5] * q[dr + db] + w[6] * q[dr + dg] + w[7] * q[dr + dg + db] + (1 << 11))
+            >> 12;
+    };
+    out[0] = float(channel(0)) * (100.f / float(Fixed));
+    out[1] = float(channel(1)) * (256.f / float(Fixed)) - 128.f;
+    out[2] = float(channel(2)) * (256.f / float(Fixed)) - 128.f;
 }
 
 } // namespace
@@ -211,9 +215,9 @@ cv::Mat labImageOfSrgb(const cv::Mat& srgb)
     cv::Mat lab(srgb.size(), CV_32FC3);
     if (srgb.type() == CV_8UC3) {
         // Bytes as the library scales them to 0..1, a float multiplication.
-        std::array<std::int16_t, 256> steps;
+        std::array<unsigned, 256> steps;
         for (int i = 0; i < 256; ++i)
-            steps[std::size_t(i)] = std::int16_t(stepOf(float(i) * (1.f / 255)));
+            steps[std::size_t(i)] = stepOf(float(i) * (1.f / 255));
         for (int row = 0; row < srgb.rows; ++row) {
             const std::uint8_t* in = srgb.ptr<std::uint8_t>(row);
             float* out = lab.ptr<float>(row);
