@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace telvino::photo {
 namespace {
 
@@ -113,9 +117,10 @@ constexpr int FixedBits = 14, Fixed = 1 << FixedBits;
 constexpr int StepsPerLevel = 16, Steps = (GridLevels - 1) * StepsPerLevel; // 512
 
 struct Grid {
-    // [r][g][b], L a b each
-    std::array<std::int16_t, GridSide * GridSide * GridSide * 3> lab;
-    static constexpr int at(int r, int g, int b) { return ((r * GridSide + g) * GridSide + b) * 3; }
+    // [r][g][b], L a b and a zero each: a colour's two neighbours along b in
+    // one load of eight.
+    std::array<std::int16_t, GridSide * GridSide * GridSide * 4> lab;
+    static constexpr int at(int r, int g, int b) { return ((r * GridSide + g) * GridSide + b) * 4; }
 };
 
 double linearOf(double c)
@@ -179,7 +184,7 @@ unsigned stepOf(float c)
 
 inline void interpolate(const Grid& g, unsigned sr, unsigned sg, unsigned sb, float* out)
 {
-    constexpr int dr = GridSide * GridSide * 3, dg = GridSide * 3, db = 3;
+    constexpr int dr = GridSide * GridSide * 4, dg = GridSide * 4, db = 4;
     const std::int16_t* p = &g.lab[std::size_t(
         Grid::at(int(sr / StepsPerLevel), int(sg / StepsPerLevel), int(sb / StepsPerLevel)))];
     const int r1 = int(sr % StepsPerLevel), g1 = int(sg % StepsPerLevel),
@@ -197,6 +202,55 @@ inline void interpolate(const Grid& g, unsigned sr, unsigned sg, unsigned sb, fl
     out[0] = float(channel(0)) * (100.f / float(Fixed));
     out[1] = float(channel(1)) * (256.f / float(Fixed)) - 128.f;
     out[2] = float(channel(2)) * (256.f / float(Fixed)) - 128.f;
+}
+
+#if defined(__SSE2__)
+// The same sums four lanes at a time (L, a, b, and the zero): each pair of
+// neighbours along b weighed by one multiply-add of sixteen-bit values.
+// Every weight is at most 4096 and every value at most 2¹⁴, so the sums stay
+// exact, and the result is the one above to the bit.
+inline __m128 interpolateLanes(const Grid& g, unsigned sr, unsigned sg, unsigned sb)
+{
+    constexpr int dr = GridSide * GridSide * 4, dg = GridSide * 4;
+    const std::int16_t* p = &g.lab[std::size_t(
+        Grid::at(int(sr / StepsPerLevel), int(sg / StepsPerLevel), int(sb / StepsPerLevel)))];
+    const int r1 = int(sr % StepsPerLevel), g1 = int(sg % StepsPerLevel),
+              b1 = int(sb % StepsPerLevel);
+    const int r0 = StepsPerLevel - r1, g0 = StepsPerLevel - g1, b0 = StepsPerLevel - b1;
+    auto alongB = [&](int offset, int w) {
+        const __m128i both = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + offset));
+        const __m128i pairs = _mm_unpacklo_epi16(both, _mm_srli_si128(both, 8));
+        return _mm_madd_epi16(pairs, _mm_set1_epi32(((w * b1) << 16) | (w * b0)));
+    };
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(alongB(0, r0 * g0), alongB(dg, r0 * g1)),
+        _mm_add_epi32(alongB(dr, r1 * g0), alongB(dr + dg, r1 * g1)));
+    const __m128i v = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 11)), 12);
+    const float ab = 256.f / float(Fixed);
+    return _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(v), _mm_setr_ps(100.f / float(Fixed), ab, ab, 0)),
+        _mm_setr_ps(0, 128.f, 128.f, 0));
+}
+#endif
+
+// A row of pixels through the grid, each channel's step from `step`.
+template <typename Step>
+void interpolateRow(const Grid& g, int columns, Step step, float* out)
+{
+#if defined(__SSE2__)
+    // Four floats stored for three: each pixel's spare one is overwritten by
+    // the next pixel's L, and the row's last pixel is stored apart.
+    int i = 0;
+    for (; i + 1 < columns; ++i)
+        _mm_storeu_ps(
+            out + 3 * i, interpolateLanes(g, step(3 * i), step(3 * i + 1), step(3 * i + 2)));
+    if (i < columns) {
+        alignas(16) float last[4];
+        _mm_store_ps(last, interpolateLanes(g, step(3 * i), step(3 * i + 1), step(3 * i + 2)));
+        std::copy(last, last + 3, out + 3 * i);
+    }
+#else
+    for (int i = 0; i < columns; ++i)
+        interpolate(g, step(3 * i), step(3 * i + 1), step(3 * i + 2), out + 3 * i);
+#endif
 }
 
 } // namespace
@@ -220,16 +274,14 @@ cv::Mat labImageOfSrgb(const cv::Mat& srgb)
             steps[std::size_t(i)] = stepOf(float(i) * (1.f / 255));
         for (int row = 0; row < srgb.rows; ++row) {
             const std::uint8_t* in = srgb.ptr<std::uint8_t>(row);
-            float* out = lab.ptr<float>(row);
-            for (int i = 0; i < 3 * srgb.cols; i += 3)
-                interpolate(g, steps[in[i]], steps[in[i + 1]], steps[in[i + 2]], out + i);
+            interpolateRow(
+                g, srgb.cols, [&](int i) { return steps[in[i]]; }, lab.ptr<float>(row));
         }
     } else {
         for (int row = 0; row < srgb.rows; ++row) {
             const float* in = srgb.ptr<float>(row);
-            float* out = lab.ptr<float>(row);
-            for (int i = 0; i < 3 * srgb.cols; i += 3)
-                interpolate(g, stepOf(in[i]), stepOf(in[i + 1]), stepOf(in[i + 2]), out + i);
+            interpolateRow(
+                g, srgb.cols, [&](int i) { return stepOf(in[i]); }, lab.ptr<float>(row));
         }
     }
     return lab;
