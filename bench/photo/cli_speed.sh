@@ -16,7 +16,9 @@
 # looked at. Each photo is read RUNS times by each program, the two
 # programs alternating, after one discarded run each; every run is timed
 # by photo_cputime (user + system time from wait4(), to the microsecond).
-# Set CORE=N to pin to another core than 1.
+# Set CORE=N to pin to another core than 1, and CLI=/path/to/telvino-cli
+# to time another build's command line (its module where it looks for it)
+# instead of installing BUILD_DIR's.
 #
 # Prints, per photo, the medians and quartiles of both and the median of
 # the ratios of runs side by side, then the median ratio over the
@@ -37,10 +39,13 @@ cmake --build "$build_dir" -j2 \
     --target telvino-cli telvino-photo telvino-synth-photo photo_cputime >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/telvino-photo-speed.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for component in cli photo; do
-    cmake --install "$build_dir" --prefix "$work/prefix" --component $component >/dev/null
-done
-cli=$work/prefix/bin/telvino-cli
+cli=${CLI:-}
+if [[ -z $cli ]]; then
+    for component in cli photo; do
+        cmake --install "$build_dir" --prefix "$work/prefix" --component $component >/dev/null
+    done
+    cli=$work/prefix/bin/telvino-cli
+fi
 cputime=$build_dir/bench/photo_cputime
 
 mkdir "$work/photos"
@@ -64,6 +69,7 @@ run() { # log program [argument...]
     return 0
 }
 
+echo "telvino-cli: $cli"
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min; $(nproc) cores), core $core"
 for photo in "${photos[@]}"; do
     run "" "$cli" --photo "$photo"
