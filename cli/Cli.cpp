@@ -19,8 +19,14 @@
 #include "CandidateReading.h"
 #include "PhotoLoader.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
@@ -228,6 +234,29 @@ struct PhotoRun {
     std::optional<Failures> failures;
 };
 
+// A reading allocates and frees buffers of up to some megabytes one after
+// another, in a process that ends soon after. Kept in the heap, memory freed
+// is used again instead of being handed back and faulted in anew, and the
+// heap grown once and advised into 2 MB pages faults once per 2 MB instead of
+// once per 4 kB: on a virtual machine each fault can cost tens of
+// microseconds, together more than the reading itself. Pages untouched cost
+// nothing; what a reading leaves is freed when the process ends.
+void prepareHeapForPhoto()
+{
+    constexpr std::size_t Large = std::size_t(2) << 20, Reserve = std::size_t(64) << 20;
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, int(2 * Reserve));
+    mallopt(M_TOP_PAD, int(Reserve));
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Through a volatile pointer: a pair of malloc and free may be left out.
+    void* volatile grown = std::malloc(Large);
+    std::free(grown);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const std::uintptr_t begin = (before + Large - 1) & ~(Large - 1), end = after & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // --photo FILE: the reader's proposal, one colour name per line in reading
 // order; with --json one object, with --details the reading's meaning
 // after the colours. A decline is no bad input: the photo was read, it only
@@ -240,6 +269,7 @@ PhotoRun readPhoto(const Request& request, std::string_view separator, std::stri
             Failures{{.problem = Problem::PhotoArguments,
                 .argument = request.positionals.front().argument,
                 .text = request.positionals.front().text}}};
+    prepareHeapForPhoto();
     const auto reader = photo::loadReader();
     if (!reader) {
         detail = reader.error().detail;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Lab.h"
 #include "Pipeline.h"
 
 #include <opencv2/imgproc.hpp>
@@ -13,14 +14,6 @@ namespace {
 // The body is looked for at this size; it is at least a tenth of the frame,
 // so it still spans some fifty pixels here.
 constexpr int WorkingSide = 480;
-
-cv::Mat toLab(const cv::Mat& rgb)
-{
-    cv::Mat f, lab;
-    rgb.convertTo(f, CV_32FC3, 1.0 / 255.0);
-    cv::cvtColor(f, lab, cv::COLOR_RGB2Lab);
-    return lab;
-}
 
 // The background as the frame's edge shows it: a plane in each Lab channel
 // over the picture, fitted to the edge's pixels and refitted without the
@@ -289,7 +282,7 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
     const int k = std::max(5, (std::min(quarter.cols, quarter.rows) / 5) | 1);
     cv::medianBlur(quarter, quarter, k);
     cv::resize(quarter, surround, small.size(), 0, 0, cv::INTER_LINEAR);
-    const cv::Mat lab = toLab(small), around = toLab(surround);
+    const cv::Mat lab = labImageOfSrgb(small), around = labImageOfSrgb(surround);
 
     cv::Mat distance(lab.size(), CV_32F);
     for (int y = 0; y < lab.rows; ++y) {
@@ -385,7 +378,7 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
         small = rgb;
     const float s = float(rgb.cols) / float(small.cols);
     cv::GaussianBlur(small, small, {3, 3}, 0);
-    const cv::Mat lab = toLab(small);
+    const cv::Mat lab = labImageOfSrgb(small);
 
     std::vector<Body> bodies;
     float edgeShare = 1;
@@ -430,8 +423,7 @@ Body measureAgain(const cv::Mat& rgb, const Body& found)
     const Sampled wide = sampleAlong(
         rgb, found.centre, found.axis, found.length * Along, found.width * Across, columns);
     const int rows = wide.linear.rows;
-    cv::Mat lab;
-    cv::cvtColor(wide.linear, lab, cv::COLOR_LRGB2Lab);
+    const cv::Mat lab = labImageOfLinear(wide.linear);
 
     // The background along each side, in blocks of columns.
     const float mid = float(rows - 1) / 2, half = found.width / 2 / step;
@@ -586,8 +578,7 @@ std::vector<cv::Vec3f> axisColours(
 {
     const int columns = std::clamp(int(std::lround(length / std::max(1.f, width / 16))), 8, 96);
     const Sampled s = sampleAlong(rgb, centre, axis, length, 0.4f * width, columns);
-    cv::Mat lab;
-    cv::cvtColor(s.linear, lab, cv::COLOR_LRGB2Lab);
+    const cv::Mat lab = labImageOfLinear(s.linear);
     std::vector<int> rows(std::size_t(lab.rows));
     std::iota(rows.begin(), rows.end(), 0);
     std::vector<cv::Vec3f> out;

@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <jerror.h>
 #include <png.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -36,12 +38,30 @@ std::string sizeText(std::uint64_t width, std::uint64_t height)
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
+// A photo's pixels in pages of 2 MB where the system offers them: a
+// 2-megapixel photo is some 1500 pages of 4 kB, and on a virtual machine each
+// first touch of a page can cost tens of microseconds, more than decoding
+// the photo. Only a hint; the pixels are the same either way.
+void adviseLargePages(void* data, std::size_t size)
+{
+    constexpr std::uintptr_t Large = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Allocation that reports failure instead of throwing out of a frame that
 // may be jumped over.
 bool allocate(RgbImage& image, std::uint64_t width, std::uint64_t height)
 {
     try {
-        image.pixels.resize(std::size_t(width * height * 3));
+        const std::size_t size = std::size_t(width * height * 3);
+        // Reserved first, so that the advice comes before the pages are
+        // touched.
+        image.pixels.reserve(size);
+        adviseLargePages(image.pixels.data(), size);
+        image.pixels.resize(size);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Lab.h"
 #include "Pipeline.h"
 
 #include <opencv2/imgproc.hpp>
@@ -60,17 +61,12 @@ float toGamma(float c)
 
 cv::Vec3f labOfLinear(cv::Vec3f linear)
 {
-    cv::Mat one(
-        1, 1, CV_32FC3, cv::Scalar(toGamma(linear[0]), toGamma(linear[1]), toGamma(linear[2])));
-    cv::cvtColor(one, one, cv::COLOR_RGB2Lab);
-    return one.at<cv::Vec3f>(0, 0);
+    return labOfSrgb({toGamma(linear[0]), toGamma(linear[1]), toGamma(linear[2])});
 }
 
 cv::Vec3f linearOfLab(cv::Vec3f lab)
 {
-    cv::Mat one(1, 1, CV_32FC3, cv::Scalar(lab[0], lab[1], lab[2]));
-    cv::cvtColor(one, one, cv::COLOR_Lab2RGB);
-    const cv::Vec3f g = one.at<cv::Vec3f>(0, 0);
+    const cv::Vec3f g = srgbOfLab(lab);
     return {toLinear(std::clamp(g[0], 0.f, 1.f)), toLinear(std::clamp(g[1], 0.f, 1.f)),
         toLinear(std::clamp(g[2], 0.f, 1.f))};
 }
@@ -434,7 +430,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
         balanced.at<cv::Vec3f>(pos[0], pos[1])
             = cv::Vec3f(toGamma(v[0] * gain[0]), toGamma(v[1] * gain[1]), toGamma(v[2] * gain[2]));
     });
-    cv::cvtColor(balanced, strip.lab, cv::COLOR_RGB2Lab);
+    strip.lab = labImageOfSrgb(balanced);
 
     profile.lab.resize(std::size_t(columns));
     profile.sheen.resize(std::size_t(columns));

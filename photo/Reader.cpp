@@ -113,6 +113,20 @@ struct Attempt {
     bool cutAtEnd = false;
 };
 
+// The image library's thread pool: starting its threads (and its
+// allocator, and its search for a thread manager) costs a process more CPU
+// than they save on a photo, whose stages each take a few milliseconds, and
+// a reading runs on a thread of its own already. Process-wide, set once
+// before the first reading.
+void runOnThisThread()
+{
+    static const bool set = [] {
+        cv::setNumThreads(0);
+        return true;
+    }();
+    (void)set;
+}
+
 // Whether an end of the part may run off the photo: the body's end at the
 // frame's edge with a band right there, where the next band may lie beyond.
 std::pair<bool, bool> runsOff(const cv::Mat& rgb, const Strip& strip, const Profile& profile,
@@ -247,6 +261,7 @@ bool samePart(const Body& x, const Body& y)
 
 Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
 {
+    runOnThisThread();
     auto stage = [&](Stage s, double fraction) { return !progress || progress(s, fraction); };
     if (std::max(rgb.cols, rgb.rows) < MinSide || std::min(rgb.cols, rgb.rows) < 4)
         return declined(Failure::TooSmall);

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkgconf
     qt6-base-dev libgl-dev libjpeg62-turbo-dev libfontconfig-dev
+    # djpeg and cjpeg: the yardstick of bench/photo/cli_speed.sh
+    libjpeg-turbo-progs
     # the photo reader: image work, and PNG beside the JPEG above
     libopencv-core-dev libopencv-imgproc-dev libpng-dev zlib1g-dev
     libgtest-dev libbenchmark-dev

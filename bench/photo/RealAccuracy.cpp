@@ -395,6 +395,7 @@ int main(int argc, char** argv)
 
     std::map<std::string, Tally> byPhoto, byPart;
     std::map<std::string, WordTally> words;
+    std::array<WordTally, 6> bins{};
     // Rows: the labelled colour; columns: the colour read, 12 for a band the
     // reader has nowhere (no part offered, or one of fewer bands).
     std::array<std::array<int, 13>, 12> confusion{};
@@ -483,6 +484,14 @@ int main(int argc, char** argv)
         }
         for (std::size_t k = 0; k < offered.size(); ++k) {
             const bool matched = used[k];
+            const double v = offered[k]->valueConfidence;
+            const std::size_t bin = v >= 0.99 ? 5
+                : v >= 0.95                   ? 4
+                : v >= 0.9                    ? 3
+                : v >= 0.8                    ? 2
+                : v >= 0.7                    ? 1
+                                              : 0;
+            (matched ? bins[bin].right : bins[bin].wrong)++;
             WordTally& w = words[std::string(photo::confidenceWord(offered[k]->valueConfidence))];
             (matched ? w.right : w.wrong)++;
             if (!matched)
@@ -526,6 +535,11 @@ int main(int argc, char** argv)
     for (const auto& [word, w] : words)
         std::printf("  %-18s %4d right %4d wrong  (%.1f %% wrong)\n", word.c_str(), w.right,
             w.wrong, w.right + w.wrong ? 100.0 * w.wrong / (w.right + w.wrong) : 0.0);
+    std::printf("\nParts offered, by the value's confidence: right / wrong\n");
+    const char* binNames[] = {
+        "below 0.7", "0.7 to 0.8", "0.8 to 0.9", "0.9 to 0.95", "0.95 to 0.99", "0.99 and above"};
+    for (std::size_t b = 0; b < bins.size(); ++b)
+        std::printf("  %-18s %4d right %4d wrong\n", binNames[b], bins[b].right, bins[b].wrong);
     std::printf("\nLabelled colour (rows) as read (columns by number; - no band read):\n%-16s", "");
     for (std::size_t c = 0; c < 12; ++c)
         std::printf(" %4zu", c);
