@@ -11,9 +11,10 @@
 namespace telvino::photo {
 namespace {
 
-// The body is looked for at this size; it is at least a tenth of the frame,
-// so it still spans some fifty pixels here.
-constexpr int WorkingSide = 480;
+// A body that fills much of the frame is looked for at this size; it is at
+// least a tenth of the frame, so it still spans some thirty pixels here.
+// Smaller ones are found against their surroundings, on a larger copy.
+constexpr int WorkingSide = 320;
 
 // The background as the frame's edge shows it: a plane in each Lab channel
 // over the picture, fitted to the edge's pixels and refitted without the
@@ -259,21 +260,13 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
 constexpr int PartsSide = 640;
 constexpr std::size_t MaxParts = 10;
 
-std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
+std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& scaled)
 {
-    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(PartsSide);
-    cv::Mat small;
-    if (scale > 1)
-        cv::resize(rgb, small,
-            cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
-                std::max(1, int(std::lround(rgb.rows / scale)))),
-            0, 0, cv::INTER_AREA);
-    else
-        small = rgb.clone();
-    if (std::min(small.cols, small.rows) < 24)
+    if (std::min(scaled.cols, scaled.rows) < 24)
         return {};
-    const float s = float(rgb.cols) / float(small.cols);
-    cv::GaussianBlur(small, small, {3, 3}, 0);
+    const float s = float(rgb.cols) / float(scaled.cols);
+    cv::Mat small;
+    cv::GaussianBlur(scaled, small, {3, 3}, 0);
 
     // The surroundings: a median over a fifth of the frame, on a quarter of it.
     cv::Mat quarter, surround;
@@ -281,8 +274,10 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
         0, 0, cv::INTER_AREA);
     const int k = std::max(5, (std::min(quarter.cols, quarter.rows) / 5) | 1);
     cv::medianBlur(quarter, quarter, k);
-    cv::resize(quarter, surround, small.size(), 0, 0, cv::INTER_LINEAR);
-    const cv::Mat lab = labImageOfSrgb(small), around = labImageOfSrgb(surround);
+    // Smooth, so its colours are taken at the quarter's size and only then
+    // spread over the frame.
+    cv::resize(labImageOfSrgb(quarter), surround, small.size(), 0, 0, cv::INTER_LINEAR);
+    const cv::Mat lab = labImageOfSrgb(small), &around = surround;
 
     cv::Mat distance(lab.size(), CV_32F);
     for (int y = 0; y < lab.rows; ++y) {
@@ -294,7 +289,12 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
     }
     // Most of the frame is background: how far it strays from its own
     // surroundings sets the threshold (paper fibres, wood grain, noise).
-    std::vector<float> all(distance.begin<float>(), distance.end<float>());
+    std::vector<float> all;
+    all.reserve(distance.total() / 4 + 1);
+    // Every fourth is as good a sample, and four times as quick to sort.
+    const float* each = distance.ptr<float>();
+    for (std::size_t i = 0; i < distance.total(); i += 4)
+        all.push_back(each[i]);
     auto q = all.begin() + std::ptrdiff_t(double(all.size() - 1) * 0.7);
     std::nth_element(all.begin(), q, all.end());
     const float threshold = std::clamp(3.f * *q, 8.f, 24.f);
@@ -302,8 +302,12 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb)
     cv::morphologyEx(mask, mask, cv::MORPH_OPEN, cv::Mat::ones(3, 3, CV_8U));
     // Leads and fibres off; a band of the background's colour (silver on
     // white paper) joined again.
-    mask = grownBy(erodedBy(mask, 2), 2) & mask;
-    mask = erodedBy(grownBy(mask, 3), 3);
+    const cv::Mat disc2 = cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}),
+                  disc3 = cv::getStructuringElement(cv::MORPH_ELLIPSE, {7, 7});
+    cv::Mat opened;
+    cv::morphologyEx(mask, opened, cv::MORPH_OPEN, disc2);
+    mask &= opened;
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, disc3);
 
     cv::Mat labels, stats, centroids;
     const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
@@ -363,21 +367,60 @@ Body wholeFrame(const cv::Mat& rgb)
     return body;
 }
 
+// The photo no larger than `side` on its longer side; the photo itself
+// where it is smaller.
+cv::Mat scaledTo(const cv::Mat& rgb, int side)
+{
+    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(side);
+    if (scale <= 1)
+        return rgb;
+    cv::Mat small;
+    cv::resize(rgb, small,
+        cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
+            std::max(1, int(std::lround(rgb.rows / scale)))),
+        0, 0, cv::INTER_AREA);
+    return small;
+}
+
+// The photo a whole number of times smaller, no larger than `side`: each
+// pixel the mean of a square of them, as quick as averaging can be, where
+// any other factor costs several times as much on a large photo. The last
+// few columns and rows that do not fill a square are left out.
+cv::Mat shrunkTo(const cv::Mat& rgb, int side)
+{
+    const int factor = (std::max(rgb.cols, rgb.rows) + side - 1) / side;
+    if (factor <= 1)
+        return rgb;
+    const int cols = rgb.cols / factor, rows = rgb.rows / factor;
+    cv::Mat small(rows, cols, CV_8UC3);
+    std::vector<std::uint32_t> sums(std::size_t(cols) * 3);
+    const std::uint32_t n = std::uint32_t(factor * factor), half = n / 2;
+    for (int y = 0; y < rows; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int r = y * factor; r < (y + 1) * factor; ++r) {
+            const std::uint8_t* in = rgb.ptr<std::uint8_t>(r);
+            for (int x = 0; x < cols; ++x)
+                for (int k = 0; k < factor; ++k)
+                    for (int c = 0; c < 3; ++c)
+                        sums[std::size_t(3 * x + c)] += in[3 * (x * factor + k) + c];
+        }
+        std::uint8_t* out = small.ptr<std::uint8_t>(y);
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            out[i] = std::uint8_t((sums[i] + half) / n);
+    }
+    return small;
+}
+
 } // namespace
 
 std::vector<Body> findBodies(const cv::Mat& rgb)
 {
-    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(WorkingSide);
+    // The whole photo scaled down once, which costs more than any stage:
+    // the smaller working size from the larger.
+    const cv::Mat forParts = shrunkTo(rgb, PartsSide);
     cv::Mat small;
-    if (scale > 1)
-        cv::resize(rgb, small,
-            cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
-                std::max(1, int(std::lround(rgb.rows / scale)))),
-            0, 0, cv::INTER_AREA);
-    else
-        small = rgb;
+    cv::GaussianBlur(scaledTo(forParts, WorkingSide), small, {3, 3}, 0);
     const float s = float(rgb.cols) / float(small.cols);
-    cv::GaussianBlur(small, small, {3, 3}, 0);
     const cv::Mat lab = labImageOfSrgb(small);
 
     std::vector<Body> bodies;
@@ -395,7 +438,7 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
     if (found && found->length > 4 * s && found->width > 2 * s)
         bodies.push_back(*found);
     // Parts against their surroundings, but the one already found.
-    for (const Body& part : partsAgainstSurroundings(rgb)) {
+    for (const Body& part : partsAgainstSurroundings(rgb, forParts)) {
         const bool seen = std::any_of(bodies.begin(), bodies.end(), [&](const Body& b) {
             if (b.wholeFrame)
                 return false;
