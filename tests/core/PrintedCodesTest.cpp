@@ -227,7 +227,7 @@ TEST(VoltageCodeTable, volts_written_out_are_read_too)
         EXPECT_EQ(reading->tolerance, dec("5")) << c.text;
     }
     for (const std::string_view refused : {"104J 0V", "104J V", "104J 6.V", "104J 1.2.3V",
-             "104J 100000V", "104J 6.255V", "104J 6V255"})
+             "104J 100000V", "104J 6.255V", "104J 6V255", "104J .5V", "104J ,5V"})
         EXPECT_FALSE(readingBy(refused, CodeScheme::Cap3, C)) << refused;
 }
 
@@ -845,6 +845,10 @@ const FailureCase failureCases[] = {
     {"space_inside_a_capacitor_letter_code", "4n 7", {}, CodeError::Unreadable,
         "Hiçbir basılı kod bu yazıyı okumuyor."},
     {"voltage_code_and_a_digit", "104K 2A5", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"dielectric_code_and_a_letter", "X7RA", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"eia96_index_of_a_digit_and_a_letter", "1AA", {}, CodeError::Unreadable,
         "Hiçbir basılı kod bu yazıyı okumuyor."},
 };
 
