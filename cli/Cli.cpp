@@ -166,8 +166,9 @@ std::optional<Failures> readPrintedCode(
 {
     std::optional<ComponentKind> kind;
     if (request.partKind) {
+        // The names --as takes are those of the kinds with printed codes.
         kind = readPartKind(request.partKind->text);
-        if (!kind || *kind == ComponentKind::Inductor)
+        if (!kind)
             return Failures{{.problem = Problem::UnknownPartKind,
                 .argument = request.partKind->argument,
                 .text = request.partKind->text}};

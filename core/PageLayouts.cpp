@@ -204,20 +204,10 @@ std::string_view idleCaption(Result result, ComponentKind kind)
 {
     // The idle captions differ from the result captions in their last
     // character: only the ohm caption keeps its trailing space.
-    switch (result) {
-    case R::Value:
-        switch (kind) {
-        case ComponentKind::Resistor: return "Değer (Ohm) : ";
-        case ComponentKind::Capacitor: return "Değer (F) :";
-        case ComponentKind::Inductor: return "Değer (H) :";
-        }
-        break;
-    case R::Tolerance: return "Tölerans (%) :";
-    case R::Voltage: return "Çalışma Gerilimi (V) :";
-    case R::TemperatureCoefficient: return "Sıcaklık Katsayısı :";
-    case R::TemperatureCoefficientPpm: return "Sıcaklık Katsayısı (ppm/K) :";
-    }
-    return {};
+    const std::string_view caption = resultCaption(result, kind);
+    if (result == R::Value && kind == ComponentKind::Resistor)
+        return caption;
+    return caption.substr(0, caption.size() - 1);
 }
 
 } // namespace telvino

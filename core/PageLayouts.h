@@ -96,7 +96,8 @@ const PageLayout* findBandKind(std::string_view alias);
 // The fixed caption a result text starts with ("Tölerans (%) : ", ...).
 std::string_view resultCaption(Result result, ComponentKind kind);
 
-// What a result label shows before anything is calculated.
+// What a result label of the window's pages shows before anything is
+// calculated.
 std::string_view idleCaption(Result result, ComponentKind kind);
 
 } // namespace telvino

@@ -115,6 +115,17 @@ const OutputCase outputCases[] = {
         "kondansatör kodu (F) : 100nF, ±5 % (95nF – 105nF), 6,3 V\n"},
     {"code_dielectric", {"--code", "X7R"},
         "dielektrik kodu : sınıf 2, −55 °C – +125 °C, kapasite değişimi ±15 %\n"},
+    {"code_of_the_longest_text", {"--code", "104K                  2A"},
+        "kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF), 100 V\n"},
+    {"code_of_the_longest_text_in_two_words", {"--code", "104K                 ", "2A"},
+        "kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF), 100 V\n"},
+    {"code_zero_ohm_link_in_lower_case", {"--code", "0r"},
+        "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü\n"},
+    {"code_zero_ohm_link_is_no_capacitor", {"--code", "0R0"},
+        "SMD direnç, 3 rakam (Ohm) : 0, sıfır ohm köprü\nharf-rakam kodu (Ohm) : 0, sıfır ohm "
+        "köprü\n"},
+    {"code_voltage_then_one_digit", {"--code", "2A1"}, "kondansatör kodu (F) : 1pF, 100 V\n"},
+    {"code_ten_volts_then_one_digit", {"--code", "1A5"}, "kondansatör kodu (F) : 5pF, 10 V\n"},
     {"codes_resistor", {"--codes", "r4", "4k7"}, "smd3: 472\nsmd4: 4701\nrkm: 4K7\n"},
     {"codes_e96_value", {"--codes", "Direnç(5)", "4.75k"}, "smd4: 4751\neia96: 66B\nrkm: 4K75\n"},
     {"codes_of_a_kind", {"--codes", "r3", "10"}, "smd3: 100\nsmd4: 10R0\neia96: 01X\nrkm: 10R\n"},
@@ -169,6 +180,10 @@ const JsonCase jsonCases[] = {
         R"("unit":"Ohm","series":["E48","E96","E192"],"note":"Bazı üreticiler R harfini ×0.1 )"
         R"(olarak kullanır; o zaman değer 30.1 olur."},{"scheme":"rkm","kind":"resistor",)"
         R"("value":47,"unit":"Ohm","series":["E3","E6","E12","E24","E192"]}]})"},
+    {"code_of_two_words_keeps_the_space_between_them", {"--json", "--code", "104K", "2A"},
+        R"({"code":"104K 2A","readings":[{"scheme":"cap3","kind":"capacitor","value":1e-07,)"
+        R"("unit":"F","series":["E3","E6","E12","E24","E48","E96","E192"],"tolerance":10,)"
+        R"("minimum":9e-08,"maximum":1.1e-07,"voltage":100}]})"},
     {"code_with_tolerance_and_voltage", {"--code", "104K 2A", "--json"},
         R"({"code":"104K 2A","readings":[{"scheme":"cap3","kind":"capacitor","value":1e-07,)"
         R"("unit":"F","series":["E3","E6","E12","E24","E48","E96","E192"],"tolerance":10,)"
@@ -286,6 +301,23 @@ const ErrorCase errorCases[] = {
     {"code_none_as_capacitor", {"--as", "capacitor", "--code", "4K7"},
         "telvino-cli: no capacitor code reads this text: \"4K7\"\n"},
     {"code_empty", {"--code", ""}, "telvino-cli: the code is empty.\n"},
+    // Refused, though one slip would read them.
+    {"code_one_byte_past_the_longest", {"--code", "104K                   2A"},
+        "telvino-cli: no printed code reads this text: \"104K                   2A\"\n"},
+    {"code_five_digits", {"--code", "47000"},
+        "telvino-cli: no printed code reads this text: \"47000\"\n"},
+    {"code_point_letter_alone", {"--code", "R"},
+        "telvino-cli: no printed code reads this text: \"R\"\n"},
+    {"code_zero_as_capacitor", {"--as", "capacitor", "--code", "0R0"},
+        "telvino-cli: no capacitor code reads this text: \"0R0\"\n"},
+    // The words after --code are joined with a space, which is where a
+    // capacitor code's voltage stands and nowhere else.
+    {"code_words_do_not_join_into_a_resistor_code", {"--code", "4K", "7"},
+        "telvino-cli: no printed code reads this text: \"4K 7\"\n"},
+    {"code_words_do_not_join_into_a_tolerance", {"--code", "4R7", "J"},
+        "telvino-cli: no printed code reads this text: \"4R7 J\"\n"},
+    {"code_words_do_not_join_past_the_longest", {"--code", "104K                  ", "2A"},
+        "telvino-cli: no printed code reads this text: \"104K                   2A\"\n"},
     {"code_without_text", {"--code"},
         "telvino-cli: option --code needs a value\nTry 'telvino-cli --help' for more "
         "information.\n"},

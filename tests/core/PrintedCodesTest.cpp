@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printed codes: every table entry against a literal table of its own,
 // every way an ambiguous text is read, the lines the readings are listed
-// with, the codes of a value, and the round trip value → code → value for
-// every value each scheme can show.
+// with, each limit from both sides, the codes of a value, and the round trip
+// value → code → value for every value each scheme can show.
 #include "PrintedCodes.h"
 #include "Encoder.h"
 #include "ValueTexts.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -45,6 +46,15 @@ std::optional<Reading> readingBy(std::string_view text, CodeScheme scheme, Compo
         if (reading.scheme == scheme && reading.kind() == kind)
             return reading;
     return std::nullopt;
+}
+
+// Every reading of `text` as its scheme and its line, in order.
+std::vector<std::pair<std::string_view, std::string>> listed(std::string_view text)
+{
+    std::vector<std::pair<std::string_view, std::string>> readings;
+    for (const Reading& reading : readingsOf(text))
+        readings.emplace_back(schemeKey(*reading.scheme), codeReadingLine(reading, "."));
+    return readings;
 }
 
 // --- The tables, entry by entry ----------------------------------------
@@ -205,6 +215,10 @@ TEST(VoltageCodeTable, volts_written_out_are_read_too)
         {"104J 6,3v", "6.3"},
         {"104J 6V3", "6.3"},
         {"104J 50V", "50"},
+        // The most digits volts have, before the point and after it.
+        {"104J 99999V", "99999"},
+        {"104J 6.25V", "6.25"},
+        {"104J 6V25", "6.25"},
     };
     for (const auto& c : cases) {
         const auto reading = readingBy(c.text, CodeScheme::Cap3, C);
@@ -212,7 +226,8 @@ TEST(VoltageCodeTable, volts_written_out_are_read_too)
         EXPECT_EQ(reading->voltage, dec(c.volts)) << c.text;
         EXPECT_EQ(reading->tolerance, dec("5")) << c.text;
     }
-    for (const std::string_view refused : {"104J 0V", "104J V", "104J 6.V", "104J 1.2.3V"})
+    for (const std::string_view refused : {"104J 0V", "104J V", "104J 6.V", "104J 1.2.3V",
+             "104J 100000V", "104J 6.255V", "104J 6V255", "104J .5V", "104J ,5V"})
         EXPECT_FALSE(readingBy(refused, CodeScheme::Cap3, C)) << refused;
 }
 
@@ -505,6 +520,11 @@ TEST_P(CodeReadingsTest, lists_every_reading_with_its_scheme)
     }
 }
 
+// Exactly as long as a code may be: a capacitor code, its voltage and the
+// spaces between them.
+constexpr std::string_view LongestCode = "104K                  2A";
+static_assert(LongestCode.size() == MaxCodeBytes);
+
 const ReadingsCase readingsCases[] = {
     // Ambiguous: a chip resistor and a capacitor, EIA-96 and the letter code.
     {"chip_resistor_or_capacitor", "103",
@@ -587,9 +607,122 @@ const ReadingsCase readingsCases[] = {
     {"dielectric_or_letter_code", "U2J",
         {{"rkm", "harf-rakam kodu (F) : 200nF, ±5 % (190nF – 210nF)"},
             {"dielectric", "dielektrik kodu : sınıf 1, sıcaklık katsayısı −750 ±120 ppm/K"}}},
+    // Zero is a link in each of its forms and either case, and never a
+    // capacitor.
+    {"zero_ohm_link_two_zeros", "00", {{"smd3", "SMD direnç, 3 rakam (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_with_r", "0R0",
+        {{"smd3", "SMD direnç, 3 rakam (Ohm) : 0, sıfır ohm köprü"},
+            {"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_with_lower_case_r", "0r0",
+        {{"smd3", "SMD direnç, 3 rakam (Ohm) : 0, sıfır ohm köprü"},
+            {"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_r_first", "R00",
+        {{"smd3", "SMD direnç, 3 rakam (Ohm) : 0, sıfır ohm köprü"},
+            {"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_short", "0R", {{"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_short_lower_case", "0r",
+        {{"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    {"zero_ohm_link_short_r_first", "R0", {{"rkm", "harf-rakam kodu (Ohm) : 0, sıfır ohm köprü"}}},
+    // Lower case where the letter allows it, and capitals on a capacitor.
+    {"lower_case_r_three_ways", "4r7",
+        {{"smd3", "SMD direnç, 3 rakam (Ohm) : 4.7"}, {"rkm", "harf-rakam kodu (Ohm) : 4.7"},
+            {"cap3", "kondansatör kodu (F) : 4.7pF"}}},
+    {"lower_case_resistor_letter", "4k7", {{"rkm", "harf-rakam kodu (Ohm) : 4.7K"}}},
+    {"lower_case_milliohms", "1l5", {{"rkm", "harf-rakam kodu (Ohm) : 0.0015"}}},
+    {"lower_case_giga", "4g7", {{"rkm", "harf-rakam kodu (Ohm) : 4700M"}}},
+    {"lower_case_letter_code_or_capacitor_tolerance", "104k",
+        {{"rkm", "harf-rakam kodu (Ohm) : 104K"},
+            {"cap3", "kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF)"}}},
+    {"lower_case_f_after_a_prefix_is_the_unit_or_one_percent", "47nf",
+        {{"rkm", "harf-rakam kodu (F) : 47nF"},
+            {"rkm", "harf-rakam kodu (F) : 47nF, ±1 % (46.53nF – 47.47nF)"}}},
+    {"lower_case_farads", "1f5", {{"rkm", "harf-rakam kodu (F) : 1.5F"}}},
+    {"capital_nano", "4N7", {{"rkm", "harf-rakam kodu (F) : 4.7nF"}}},
+    {"capital_pico_first", "P68", {{"rkm", "harf-rakam kodu (F) : 0.68pF"}}},
+    {"capital_micro", "2U2", {{"rkm", "harf-rakam kodu (F) : 2.2uF"}}},
+    // An F after the farad letter is no second unit, only the tolerance.
+    {"f_after_farads_is_only_one_percent", "1F5F",
+        {{"rkm", "harf-rakam kodu (F) : 1.5F, ±1 % (1.485F – 1.515F)"}}},
+    // Short forms: no digit after the letter, one digit alone.
+    {"letter_code_without_digits_after_the_letter", "1K",
+        {{"rkm", "harf-rakam kodu (Ohm) : 1K"},
+            {"cap3", "kondansatör kodu (F) : 1pF, ±10 % (0.9pF – 1.1pF)"}}},
+    {"letter_first_and_one_digit", "R1",
+        {{"rkm", "harf-rakam kodu (Ohm) : 0.1"}, {"cap3", "kondansatör kodu (F) : 0.1pF"}}},
+    {"one_digit_is_picofarads", "4", {{"cap3", "kondansatör kodu (F) : 4pF"}}},
+    // The last text each limit takes: the longest text, four characters of
+    // a chip code (4R700 is the letter code alone), three with R on a
+    // capacitor (1R00 is none), three digits before the letter and four in
+    // all, and a voltage code beside a single digit.
+    {"longest_text", LongestCode,
+        {{"cap3", "kondansatör kodu (F) : 100nF, ±10 % (90nF – 110nF), 100 V"}}},
+    {"five_characters_with_r_are_no_chip_code", "4R700", {{"rkm", "harf-rakam kodu (Ohm) : 4.7"}}},
+    {"four_characters_with_r_are_no_capacitor_code", "1R00",
+        {{"smd4", "SMD direnç, 4 rakam (Ohm) : 1"}, {"rkm", "harf-rakam kodu (Ohm) : 1"}}},
+    {"three_digits_before_the_letter", "470R", {{"rkm", "harf-rakam kodu (Ohm) : 470"}}},
+    {"four_digits_around_the_letter", "4K753", {{"rkm", "harf-rakam kodu (Ohm) : 4.753K"}}},
+    {"voltage_code_then_one_digit", "2A1", {{"cap3", "kondansatör kodu (F) : 1pF, 100 V"}}},
+    {"ten_volt_code_then_one_digit", "1A5", {{"cap3", "kondansatör kodu (F) : 5pF, 10 V"}}},
+    {"one_digit_then_voltage_code_or_eia96", "52A",
+        {{"eia96", "EIA-96 (Ohm) : 340"}, {"cap3", "kondansatör kodu (F) : 5pF, 100 V"}}},
+    // 1 pF ±10 % at 80 V, with the voltage code 1K after the value or before
+    // it: one reading.
+    {"the_same_reading_found_twice_is_listed_once", "1K1K",
+        {{"rkm", "harf-rakam kodu (Ohm) : 1.1K, ±10 % (990 – 1.21K)"},
+            {"cap3", "kondansatör kodu (F) : 1pF, ±10 % (0.9pF – 1.1pF), 80 V"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, CodeReadingsTest, testing::ValuesIn(readingsCases), RowName());
+
+// --- Either case ---------------------------------------------------------
+
+// A letter reads the same in either case wherever its table allows it (M
+// and m are two letters); each row takes a place of the reader that folds
+// case by itself.
+struct CaseCase {
+    const char* name;
+    std::string_view text;
+    std::string_view otherCase;
+};
+
+class CodeCaseTest : public testing::TestWithParam<CaseCase> { };
+
+TEST_P(CodeCaseTest, reads_the_same_in_either_case)
+{
+    const auto& c = GetParam();
+    const auto readings = listed(c.text);
+    ASSERT_FALSE(readings.empty()) << c.text;
+    EXPECT_EQ(listed(c.otherCase), readings) << c.otherCase;
+}
+
+const CaseCase caseCases[] = {
+    {"r_as_the_point_of_a_chip_code_letter_code_and_capacitor", "4R7", "4r7"},
+    {"r_first", "R47", "r47"},
+    {"r_of_a_zero_ohm_link", "0R", "0r"},
+    {"eia96_letter", "01C", "01c"},
+    {"eia96_letter_with_a_note", "47R", "47r"},
+    {"resistor_point_letter", "4K7", "4k7"},
+    {"milliohm_letter", "1L5", "1l5"},
+    {"giga_letter", "4G7", "4g7"},
+    {"resistor_tolerance_letter", "4K7J", "4k7j"},
+    {"capacitor_point_letter", "4n7", "4N7"},
+    {"pico_letter_first", "p68", "P68"},
+    {"micro_letter", "2u2", "2U2"},
+    {"farad_letter", "1F5", "1f5"},
+    {"farad_unit_after_a_prefix", "47nF", "47nf"},
+    {"farad_letter_then_the_one_percent_letter", "1F5F", "1f5f"},
+    {"capacitor_tolerance_letter", "104J", "104j"},
+    {"voltage_code_letter", "104K 2A", "104k 2a"},
+    {"volts_letter", "104J 100V", "104j 100v"},
+    {"volts_letter_as_the_point", "104J 6V3", "104J 6v3"},
+    {"dielectric_class_two", "X7R", "x7r"},
+    {"dielectric_class_one", "U2J", "u2j"},
+    {"np0", "NP0", "np0"},
+    {"npo", "NPO", "npo"},
+    {"o_for_zero", "COG", "cog"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CodeCaseTest, testing::ValuesIn(caseCases), RowName());
 
 TEST(CodeReadings, spaces_around_a_code_do_not_count_towards_its_length)
 {
@@ -684,6 +817,39 @@ const FailureCase failureCases[] = {
     {"cut_utf8", "4\xC2", {}, CodeError::Unreadable, "Hiçbir basılı kod bu yazıyı okumuyor."},
     {"nul", std::string("10\0003", 4), {}, CodeError::Unreadable,
         "Hiçbir basılı kod bu yazıyı okumuyor."},
+    // Each of these breaks one rule alone: without it the text would read.
+    {"one_byte_past_the_longest",
+        std::string(LongestCode.substr(0, 4)) + " " + std::string(LongestCode.substr(4)), {},
+        CodeError::Unreadable, "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"five_digit_chip_code", "47000", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"five_zeros", "00000", {}, CodeError::Unreadable, "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"point_letter_alone", "R", {}, CodeError::Unreadable, "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"point_letter_alone_with_tolerance", "RJ", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"zero_kilohms", "0K", {}, CodeError::Unreadable, "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"zero_picofarads_with_r", "0R0", C, CodeError::Unreadable,
+        "Hiçbir kondansatör kodu bu yazıyı okumuyor."},
+    {"r_and_three_digits_on_a_capacitor", "1R00", C, CodeError::Unreadable,
+        "Hiçbir kondansatör kodu bu yazıyı okumuyor."},
+    {"two_runs_of_spaces_before_the_voltage", "10 4K 2A", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"two_runs_of_spaces_inside_the_voltage", "104K 2 A", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"two_tolerance_letters_on_a_resistor", "4K7JK", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"two_tolerance_letters_on_a_capacitor", "4n7JK", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"unit_then_two_tolerance_letters", "47nFJK", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"space_inside_a_capacitor_letter_code", "4n 7", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"voltage_code_and_a_digit", "104K 2A5", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"dielectric_code_and_a_letter", "X7RA", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
+    {"eia96_index_of_a_digit_and_a_letter", "1AA", {}, CodeError::Unreadable,
+        "Hiçbir basılı kod bu yazıyı okumuyor."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, CodeFailureTest, testing::ValuesIn(failureCases), RowName());
@@ -756,21 +922,113 @@ void insertRange(std::set<Decimal>& values, std::uint64_t first, std::uint64_t l
         values.insert(*Decimal::make(n, exponent));
 }
 
-// Each value the scheme shows is encoded, and the code read back gives the
-// same value by the same scheme.
+// Whether the value of `reading` has a code of the reading's scheme that
+// reads as that value again: no text reads as what its scheme cannot show,
+// such as a capacitor of 0 pF.
+bool readsBack(const Reading& reading)
+{
+    const auto code = encodeCode(*reading.scheme, reading.value, reading.kind());
+    if (!code)
+        return false;
+    const auto again = readingBy(*code, *reading.scheme, reading.kind());
+    return again && again->value == reading.value;
+}
+
+bool sameReadings(const std::vector<Reading>& a, const std::vector<Reading>& b)
+{
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const Reading& x, const Reading& y) {
+            return x.scheme == y.scheme && sameMeaning(x, y);
+        });
+}
+
+// The text with its ASCII letters in capitals, or in lower case.
+std::string inCase(std::string_view text, bool capitals)
+{
+    std::string changed(text);
+    for (char& c : changed)
+        if (capitals ? c >= 'a' && c <= 'z' : c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c ^ 0x20);
+    return changed;
+}
+
+// The shorter ways the code is printed: 0 and 00 for 000, 47 for 470 on a
+// capacitor, and the letter code without the zeros after its letter (1K for
+// 1K0, 0R for 0R0, R1 for R10).
+std::vector<std::string> shortForms(CodeScheme scheme, std::string_view code)
+{
+    switch (scheme) {
+    case CodeScheme::Smd3:
+        if (code == "000")
+            return {"0", "00"};
+        break;
+    case CodeScheme::Cap3:
+        if (code.size() == 3 && code.find_first_not_of("0123456789") == std::string_view::npos
+            && code[2] == '0')
+            return {std::string(code.substr(0, 2))};
+        break;
+    case CodeScheme::Rkm: {
+        // The last byte that is no digit ends the letter (µ is two bytes).
+        const std::size_t letterEnd = code.find_last_not_of("0123456789") + 1;
+        std::string_view shorter = code;
+        while (shorter.size() > letterEnd && shorter.back() == '0')
+            shorter.remove_suffix(1);
+        if (shorter.size() < code.size())
+            return {std::string(shorter)};
+        break;
+    }
+    default: break;
+    }
+    return {};
+}
+
+// What keeps the code of `value` from making the round trip, or nothing.
+// The code is read with every scheme of both kinds: by its own scheme it
+// is the value, once, with nothing its letters do not say (no tolerance,
+// no voltage); each other reading is a value that reads back by its own
+// scheme; in capitals and in lower case (unless it has an M or m, whose
+// case is their meaning) it reads just the same, and each short form reads
+// as the value by the same scheme.
+std::optional<std::string> roundTripFault(CodeScheme scheme, ComponentKind kind, Decimal value)
+{
+    const auto code = encodeCode(scheme, value, kind);
+    if (!code)
+        return "(none)";
+    const std::vector<Reading> readings = readingsOf(*code);
+    int own = 0;
+    for (const Reading& reading : readings) {
+        if (reading.scheme == scheme && reading.kind() == kind) {
+            ++own;
+            if (reading.value != value || reading.tolerance || reading.absoluteTolerance
+                || reading.asymmetricTolerance || reading.voltage)
+                return *code + " reads as " + codeReadingLine(reading, ".");
+        } else if (reading.scheme != CodeScheme::Dielectric && !readsBack(reading)) {
+            return *code + " also reads as " + codeReadingLine(reading, ".");
+        }
+    }
+    if (own != 1)
+        return *code + " reads " + std::to_string(own) + " times by its scheme";
+    if (code->find_first_of("Mm") == std::string::npos)
+        for (const bool capitals : {false, true})
+            if (const std::string other = inCase(*code, capitals);
+                !sameReadings(readingsOf(other), readings))
+                return other + " does not read as " + *code + " does";
+    for (const std::string& shorter : shortForms(scheme, *code)) {
+        const auto reading = readingBy(shorter, scheme, kind);
+        if (!reading || reading->value != value)
+            return shorter + " does not read as " + *code + " does";
+    }
+    return std::nullopt;
+}
+
+// Each value the scheme shows is encoded, and the code read back every way
+// gives the same value by the same scheme and nothing it should not.
 void checkRoundTrip(CodeScheme scheme, ComponentKind kind, const std::set<Decimal>& values)
 {
     int failures = 0;
-    for (const Decimal value : values) {
-        const auto code = encodeCode(scheme, value, kind);
-        bool back = false;
-        if (code)
-            for (const Reading& reading : readingsOf(*code, kind))
-                back = back || (reading.scheme == scheme && reading.value == value);
-        if (!back && ++failures <= 10)
-            ADD_FAILURE() << schemeKey(scheme) << " " << value.toString() << " → "
-                          << code.value_or("(none)");
-    }
+    for (const Decimal value : values)
+        if (const auto fault = roundTripFault(scheme, kind, value); fault && ++failures <= 10)
+            ADD_FAILURE() << schemeKey(scheme) << " " << value.toString() << " → " << *fault;
     EXPECT_EQ(failures, 0) << schemeKey(scheme);
 }
 
