@@ -42,14 +42,16 @@ float backgroundDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
 // colour, and in CIELAB that scales (L + 16, a, b) by one factor. What
 // counts is the part of the difference across that direction, and how far
 // the pixel is brighter than the background or darker than any shadow.
-float partDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
+// Written out channel by channel: it runs for every pixel of the frame.
+inline float partDistance(const cv::Vec3f& v, const cv::Vec3f& bg)
 {
-    const cv::Vec3f p(v[0] + 16, v[1], v[2]), g(bg[0] + 16, bg[1], bg[2]);
-    const float g2 = std::max(g.dot(g), 1.f);
-    const float scale = p.dot(g) / g2;
-    const cv::Vec3f across = p - scale * g;
-    const float outside = std::max({0.f, scale - 1.05f, 0.7f - scale}) * std::sqrt(g2);
-    return std::sqrt(across.dot(across) + 0.5f * outside * outside);
+    const float p0 = v[0] + 16, p1 = v[1], p2 = v[2];
+    const float g0 = bg[0] + 16, g1 = bg[1], g2 = bg[2];
+    const float gg = std::max(g0 * g0 + g1 * g1 + g2 * g2, 1.f);
+    const float scale = (p0 * g0 + p1 * g1 + p2 * g2) / gg;
+    const float a0 = p0 - scale * g0, a1 = p1 - scale * g1, a2 = p2 - scale * g2;
+    const float outside = std::max(0.f, std::max(scale - 1.05f, 0.7f - scale));
+    return std::sqrt(a0 * a0 + a1 * a1 + a2 * a2 + 0.5f * outside * outside * gg);
 }
 
 Background fitBackground(const cv::Mat& lab)
@@ -269,23 +271,25 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& sc
     cv::GaussianBlur(scaled, small, {3, 3}, 0);
 
     // The surroundings: a median over a fifth of the frame, on a quarter of it.
-    cv::Mat quarter, surround;
+    cv::Mat quarter;
     cv::resize(small, quarter, cv::Size(std::max(8, small.cols / 4), std::max(8, small.rows / 4)),
         0, 0, cv::INTER_AREA);
     const int k = std::max(5, (std::min(quarter.cols, quarter.rows) / 5) | 1);
     cv::medianBlur(quarter, quarter, k);
-    // Smooth, so its colours are taken at the quarter's size and only then
-    // spread over the frame.
-    cv::resize(labImageOfSrgb(quarter), surround, small.size(), 0, 0, cv::INTER_LINEAR);
-    const cv::Mat lab = labImageOfSrgb(small), &around = surround;
+    // Smooth, so each pixel takes the colour of the quarter's pixel it lies in.
+    const cv::Mat around = labImageOfSrgb(quarter), lab = labImageOfSrgb(small);
+    std::vector<int> column(std::size_t(lab.cols));
+    for (int x = 0; x < lab.cols; ++x)
+        column[std::size_t(x)] = std::min(around.cols - 1, x * around.cols / lab.cols);
 
     cv::Mat distance(lab.size(), CV_32F);
     for (int y = 0; y < lab.rows; ++y) {
         const cv::Vec3f* l = lab.ptr<cv::Vec3f>(y);
-        const cv::Vec3f* a = around.ptr<cv::Vec3f>(y);
+        const cv::Vec3f* a
+            = around.ptr<cv::Vec3f>(std::min(around.rows - 1, y * around.rows / lab.rows));
         float* d = distance.ptr<float>(y);
         for (int x = 0; x < lab.cols; ++x)
-            d[x] = partDistance(l[x], a[x]);
+            d[x] = partDistance(l[x], a[column[std::size_t(x)]]);
     }
     // Most of the frame is background: how far it strays from its own
     // surroundings sets the threshold (paper fibres, wood grain, noise).
