@@ -253,11 +253,15 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
     });
     connect(m_view, &PhotoView::partClicked, m_part, &QComboBox::setCurrentIndex);
 
+    // The readings one under the other: a three-band one beside a
+    // five-band one would not fit side by side.
     auto* alternatives = new QHBoxLayout;
+    auto* alternativeButtons = new QVBoxLayout;
     m_alternativesLabel = new QLabel(QStringLiteral("Başka okumalar:"), this);
     m_alternativesLabel->setObjectName(QStringLiteral("alternatives"));
     m_alternativesLabel->hide();
-    alternatives->addWidget(m_alternativesLabel);
+    alternatives->addWidget(m_alternativesLabel, 0, Qt::AlignTop);
+    alternatives->addLayout(alternativeButtons);
     for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("alternative%1").arg(i + 1));
@@ -269,8 +273,11 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             setCandidate(m_alternativeReadings[i]);
             m_announcer->announce(candidateText(m_alternativeReadings[i]));
         });
-        alternatives->addWidget(button);
+        alternativeButtons->addWidget(button, 0, Qt::AlignLeft);
         m_alternatives[i] = button;
+        // The caption in line with the first reading's text.
+        if (i == 0)
+            m_alternativesLabel->setMinimumHeight(button->sizeHint().height());
     }
     alternatives->addStretch();
 

@@ -225,18 +225,53 @@ void PhotoView::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(numberFont);
     const qreal badge = metrics.height() + 4;
 
-    // Several parts are numbered as the drop-down that picks them names
-    // them, above each (below where the photo ends above it).
+    // The chosen part's bands: each strip, and where its number goes.
+    struct BandBadge {
+        QPointF edge; // the middle of the strip's first edge, outside the body
+        QString text;
+        qreal width = 0;
+        bool doubtful = false;
+    };
+    std::vector<BandBadge> badges;
+    QPointF away(0, -1); // from the body towards its band numbers
+    {
+        QPointF sum;
+        for (std::size_t band = 0; band < m_bands.size(); ++band) {
+            const QPolygonF strip = transform.map(m_bands[band]);
+            const QPointF centre = strip.boundingRect().center();
+            const QPointF edge = strip.size() >= 2 ? (strip[0] + strip[1]) / 2 : centre;
+            sum += edge - centre;
+            const bool doubtful = isDoubtful(band);
+            // A band in doubt is numbered with a question mark, not told
+            // by its colour alone.
+            const QString text
+                = QString::number(band + 1) + (doubtful ? QStringLiteral("?") : QString());
+            badges.push_back(
+                {edge, text, std::max(badge, metrics.horizontalAdvance(text) + 8), doubtful});
+        }
+        if (const qreal length = std::hypot(sum.x(), sum.y()); length > 0)
+            away = sum / length;
+    }
+
+    // Several parts are named as the drop-down that picks them names them:
+    // the chosen one on the side away from its band numbers, the others
+    // on their left, off the parts above and below in a row of them.
     if (m_outlines.size() > 1)
         for (std::size_t part = 0; part < m_outlines.size(); ++part) {
             if (m_outlines[part].isEmpty())
                 continue;
-            const QRectF around = transform.map(m_outlines[part]).boundingRect();
+            const QPolygonF shape = transform.map(m_outlines[part]);
+            const QPointF centre = shape.boundingRect().center();
+            const QPointF side = int(part) == m_chosen && !badges.empty() ? -away : QPointF(-1, 0);
+            qreal reach = 0;
+            for (const QPointF& point : shape)
+                reach = std::max(reach, QPointF::dotProduct(point - centre, side));
             const QString text = QStringLiteral("%1. direnç").arg(part + 1);
             const QSizeF size(metrics.horizontalAdvance(text) + 10, badge);
-            QPointF at(around.center().x() - size.width() / 2, around.top() - size.height() - 4);
-            if (at.y() < target.top())
-                at.setY(around.bottom() + 4);
+            const qreal half
+                = std::abs(side.x()) * size.width() / 2 + std::abs(side.y()) * size.height() / 2;
+            const QPointF middle = centre + side * (reach + 4 + half);
+            QPointF at(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
             at.setX(std::clamp(
                 at.x(), target.left(), std::max(target.left(), target.right() - size.width())));
             at.setY(std::clamp(
@@ -246,28 +281,59 @@ void PhotoView::paintEvent(QPaintEvent*)
         }
 
     for (std::size_t band = 0; band < m_bands.size(); ++band) {
-        const bool doubtful = isDoubtful(band);
         const QPolygonF strip = transform.map(m_bands[band]);
-        if (doubtful)
+        if (badges[band].doubtful)
             strokeMarked(painter, strip, DoubtfulBand, 2, Qt::DashLine);
         else
             strokeMarked(painter, strip, Band, 1.5);
-        // The number sits beside the strip's first edge, away from the
-        // body, so that it hides no band: outside the strip's corners 0-1.
-        const QPointF centre = strip.boundingRect().center();
-        QPointF edge = strip.size() >= 2 ? (strip[0] + strip[1]) / 2 : centre;
-        QPointF away = edge - centre;
-        const qreal length = std::hypot(away.x(), away.y());
-        if (length > 0)
-            away /= length;
-        // A band in doubt is numbered with a question mark, not by its
-        // colour alone.
-        const QString text
-            = QString::number(band + 1) + (doubtful ? QStringLiteral("?") : QString());
-        const qreal wide = std::max(badge, metrics.horizontalAdvance(text) + 8);
-        const QPointF at = edge + away * (wide * 0.8);
-        const QRectF tag(at.x() - wide / 2, at.y() - badge / 2, wide, badge);
-        drawTag(painter, tag, text, doubtful ? DoubtfulBadgeFill : BadgeFill, true);
+    }
+    if (badges.empty())
+        return;
+
+    // The numbers sit in a row beside the strips' first edges, away from
+    // the body, so that they hide no band. On a small part the strips lie
+    // closer than the numbers are wide: the row is spread out, centred on
+    // the strips, and a line leads from each number to its strip.
+    const QPointF along(-away.y(), away.x());
+    qreal widest = 0;
+    for (const BandBadge& b : badges)
+        widest = std::max(widest, b.width);
+    const qreal gap = widest + 3;
+    std::vector<qreal> at;
+    for (const BandBadge& b : badges)
+        at.push_back(QPointF::dotProduct(b.edge - badges.front().edge, along));
+    const bool reversed = at.size() > 1 && at.back() < at.front();
+    if (reversed)
+        for (qreal& t : at)
+            t = -t;
+    std::vector<qreal> spread = at;
+    for (std::size_t i = 1; i < spread.size(); ++i)
+        spread[i] = std::max(spread[i], spread[i - 1] + gap);
+    qreal shift = 0;
+    for (std::size_t i = 0; i < spread.size(); ++i)
+        shift += (spread[i] - at[i]) / qreal(spread.size());
+    bool moved = false;
+    for (std::size_t i = 0; i < spread.size(); ++i) {
+        spread[i] -= shift;
+        moved = moved || std::abs(spread[i] - at[i]) > 1;
+    }
+    qreal out = 0;
+    for (const BandBadge& b : badges)
+        out = std::max(out, QPointF::dotProduct(b.edge - badges.front().edge, away));
+    const qreal distance = moved ? badge * 1.4 : badge * 0.8;
+    for (std::size_t band = 0; band < badges.size(); ++band) {
+        const BandBadge& b = badges[band];
+        const qreal t = reversed ? -spread[band] : spread[band];
+        const QPointF centre = badges.front().edge + along * t + away * (out + distance);
+        if (moved) {
+            const QPointF start = centre - away * (badge / 2);
+            painter.setPen(QPen(QColor(0, 0, 0, 170), 2.5));
+            painter.drawLine(start, b.edge);
+            painter.setPen(QPen(b.doubtful ? DoubtfulBand : Band, 1));
+            painter.drawLine(start, b.edge);
+        }
+        const QRectF tag(centre.x() - b.width / 2, centre.y() - badge / 2, b.width, badge);
+        drawTag(painter, tag, b.text, b.doubtful ? DoubtfulBadgeFill : BadgeFill, true);
     }
 }
 
