@@ -216,9 +216,8 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             doubt->setTextFormat(Qt::PlainText);
             doubt->hide();
             auto* field = new QHBoxLayout;
-            field->addWidget(combo);
+            field->addWidget(combo, 1);
             field->addWidget(doubt);
-            field->addStretch();
             rows->addRow(label, field);
             captions << label;
             m_doubtMarks[kindIndex(kind)].push_back(doubt);
@@ -548,6 +547,7 @@ void PhotoDialog::updateDoubts()
     const std::size_t shown = kindIndex(m_doubtReading.kind);
     for (std::size_t kind = 0; kind < KindCount; ++kind) {
         const PageLayout& page = photo::pageOf(Kinds[kind]);
+        bool marked = false;
         for (std::size_t band = 0; band < m_bands[kind].size(); ++band) {
             BandComboBox* combo = m_bands[kind][band];
             QLabel* mark = m_doubtMarks[kind][band];
@@ -565,10 +565,23 @@ void PhotoDialog::updateDoubts()
             mark->setText(doubt);
             mark->setToolTip(doubt);
             mark->setVisible(inDoubt);
+            marked = marked || inDoubt;
             combo->setToolTip(doubt);
             combo->setAccessibleDescription(inDoubt
                     ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
                     : bandRoleText(page, band));
+        }
+        // One column for the marks, so that the drop-downs keep one width:
+        // as wide as the widest mark while any shows, none otherwise.
+        int widest = 0;
+        for (const QLabel* mark : m_doubtMarks[kind])
+            if (!mark->isHidden())
+                widest = std::max(widest, mark->sizeHint().width());
+        for (QLabel* mark : m_doubtMarks[kind]) {
+            QSizePolicy policy = mark->sizePolicy();
+            policy.setRetainSizeWhenHidden(marked);
+            mark->setSizePolicy(policy);
+            mark->setFixedWidth(widest);
         }
     }
 }
