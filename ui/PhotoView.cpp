@@ -195,6 +195,148 @@ void PhotoView::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+QFont PhotoView::numberFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+PhotoView::Labels PhotoView::labels() const
+{
+    Labels labels;
+    const QRectF target = photoRect();
+    if (target.isEmpty())
+        return labels;
+    const QTransform transform = toWidget();
+    const QFontMetricsF metrics(numberFont());
+    const qreal height = metrics.height() + 4;
+
+    // The chosen part's band numbers sit in a row beside the strips, off
+    // the body, so that they hide no band: on the side of each strip's
+    // first edge (its corners 0-1), or the other where that leaves the
+    // photo. On a small part the strips lie closer than the numbers are
+    // wide: the row is spread out, centred on the strips, and a line leads
+    // from each number to its strip.
+    QPointF away(0, -1); // from the body towards the numbers
+    if (!m_bands.empty()) {
+        std::vector<QPointF> near, far; // the strips' first and last edges
+        std::vector<QString> texts;
+        std::vector<qreal> widths;
+        QPointF sum;
+        for (std::size_t band = 0; band < m_bands.size(); ++band) {
+            const QPolygonF strip = transform.map(m_bands[band]);
+            const QPointF centre = strip.boundingRect().center();
+            near.push_back(strip.size() >= 2 ? (strip[0] + strip[1]) / 2 : centre);
+            far.push_back(strip.size() >= 4 ? (strip[2] + strip[3]) / 2 : centre);
+            sum += near.back() - centre;
+            // A band in doubt is numbered with a question mark, not told
+            // by its colour alone.
+            texts.push_back(
+                QString::number(band + 1) + (isDoubtful(band) ? QStringLiteral("?") : QString()));
+            widths.push_back(std::max(height, metrics.horizontalAdvance(texts.back()) + 8));
+        }
+        if (const qreal length = std::hypot(sum.x(), sum.y()); length > 0)
+            away = sum / length;
+        const qreal widest = *std::max_element(widths.begin(), widths.end());
+
+        const auto row = [&](const std::vector<QPointF>& edges, QPointF side) {
+            const QPointF along(-side.y(), side.x());
+            std::vector<qreal> at;
+            for (const QPointF& edge : edges)
+                at.push_back(QPointF::dotProduct(edge - edges.front(), along));
+            const qreal sign = at.size() > 1 && at.back() < at.front() ? -1 : 1;
+            std::vector<qreal> spread;
+            for (const qreal t : at)
+                spread.push_back(t * sign);
+            // Far enough apart along the row that their boxes do not
+            // meet, sideways or on a slant.
+            const qreal sideways = std::abs(along.x()) > 1e-3 ? widest / std::abs(along.x()) : 1e9;
+            const qreal upwards = std::abs(along.y()) > 1e-3 ? height / std::abs(along.y()) : 1e9;
+            const qreal gap = std::min(sideways, upwards) + 3;
+            for (std::size_t i = 1; i < spread.size(); ++i)
+                spread[i] = std::max(spread[i], spread[i - 1] + gap);
+            qreal shift = 0;
+            for (std::size_t i = 0; i < spread.size(); ++i)
+                shift += (spread[i] - at[i] * sign) / qreal(spread.size());
+            bool moved = false;
+            for (std::size_t i = 0; i < spread.size(); ++i) {
+                spread[i] -= shift;
+                moved = moved || std::abs(spread[i] - at[i] * sign) > 1;
+            }
+            qreal out = 0;
+            for (const QPointF& edge : edges)
+                out = std::max(out, QPointF::dotProduct(edge - edges.front(), side));
+            const qreal distance = moved ? height * 1.4 : height * 0.8;
+            std::vector<Number> numbers;
+            for (std::size_t band = 0; band < edges.size(); ++band) {
+                const QPointF centre
+                    = edges.front() + along * (spread[band] * sign) + side * (out + distance);
+                numbers.push_back({QRectF(centre.x() - widths[band] / 2, centre.y() - height / 2,
+                                       widths[band], height),
+                    texts[band], isDoubtful(band), edges[band], moved});
+            }
+            return numbers;
+        };
+        const auto inside = [&](const std::vector<Number>& numbers) {
+            return std::all_of(numbers.begin(), numbers.end(),
+                [&](const Number& n) { return target.contains(n.rect); });
+        };
+        labels.numbers = row(near, away);
+        if (!inside(labels.numbers)) {
+            std::vector<Number> other = row(far, -away);
+            if (inside(other)) {
+                labels.numbers = std::move(other);
+                away = -away;
+            }
+        }
+    }
+
+    // Several parts are named as the drop-down that picks them names them:
+    // the chosen one on the side away from its band numbers, the others
+    // on their left, off the parts above and below in a row of them.
+    if (m_outlines.size() > 1)
+        for (std::size_t part = 0; part < m_outlines.size(); ++part) {
+            if (m_outlines[part].isEmpty())
+                continue;
+            const QPolygonF shape = transform.map(m_outlines[part]);
+            const QPointF centre = shape.boundingRect().center();
+            const bool chosen = int(part) == m_chosen;
+            const QPointF side = chosen && !labels.numbers.empty() ? -away : QPointF(-1, 0);
+            qreal reach = 0;
+            for (const QPointF& point : shape)
+                reach = std::max(reach, QPointF::dotProduct(point - centre, side));
+            const QString text = QStringLiteral("%1. direnç").arg(part + 1);
+            const QSizeF size(metrics.horizontalAdvance(text) + 10, height);
+            const qreal half
+                = std::abs(side.x()) * size.width() / 2 + std::abs(side.y()) * size.height() / 2;
+            const QPointF middle = centre + side * (reach + 4 + half);
+            QPointF at(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
+            at.setX(std::clamp(
+                at.x(), target.left(), std::max(target.left(), target.right() - size.width())));
+            at.setY(std::clamp(
+                at.y(), target.top(), std::max(target.top(), target.bottom() - size.height())));
+            labels.names.push_back({QRectF(at, size), text, chosen});
+        }
+    return labels;
+}
+
+std::vector<QRectF> PhotoView::numberRects() const
+{
+    std::vector<QRectF> rects;
+    for (const Number& number : labels().numbers)
+        rects.push_back(number.rect);
+    return rects;
+}
+
+std::vector<QRectF> PhotoView::nameRects() const
+{
+    std::vector<QRectF> rects;
+    for (const Name& name : labels().names)
+        rects.push_back(name.rect);
+    return rects;
+}
+
 void PhotoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -218,122 +360,32 @@ void PhotoView::paintEvent(QPaintEvent*)
     if (m_chosen >= 0 && !m_outlines[std::size_t(m_chosen)].isEmpty())
         strokeMarked(painter, transform.map(m_outlines[std::size_t(m_chosen)]), Chosen,
             m_outlines.size() > 1 ? 2.5 : 2);
-
-    QFont numberFont = font();
-    numberFont.setBold(true);
-    painter.setFont(numberFont);
-    const QFontMetricsF metrics(numberFont);
-    const qreal badge = metrics.height() + 4;
-
-    // The chosen part's bands: each strip, and where its number goes.
-    struct BandBadge {
-        QPointF edge; // the middle of the strip's first edge, outside the body
-        QString text;
-        qreal width = 0;
-        bool doubtful = false;
-    };
-    std::vector<BandBadge> badges;
-    QPointF away(0, -1); // from the body towards its band numbers
-    {
-        QPointF sum;
-        for (std::size_t band = 0; band < m_bands.size(); ++band) {
-            const QPolygonF strip = transform.map(m_bands[band]);
-            const QPointF centre = strip.boundingRect().center();
-            const QPointF edge = strip.size() >= 2 ? (strip[0] + strip[1]) / 2 : centre;
-            sum += edge - centre;
-            const bool doubtful = isDoubtful(band);
-            // A band in doubt is numbered with a question mark, not told
-            // by its colour alone.
-            const QString text
-                = QString::number(band + 1) + (doubtful ? QStringLiteral("?") : QString());
-            badges.push_back(
-                {edge, text, std::max(badge, metrics.horizontalAdvance(text) + 8), doubtful});
-        }
-        if (const qreal length = std::hypot(sum.x(), sum.y()); length > 0)
-            away = sum / length;
-    }
-
-    // Several parts are named as the drop-down that picks them names them:
-    // the chosen one on the side away from its band numbers, the others
-    // on their left, off the parts above and below in a row of them.
-    if (m_outlines.size() > 1)
-        for (std::size_t part = 0; part < m_outlines.size(); ++part) {
-            if (m_outlines[part].isEmpty())
-                continue;
-            const QPolygonF shape = transform.map(m_outlines[part]);
-            const QPointF centre = shape.boundingRect().center();
-            const QPointF side = int(part) == m_chosen && !badges.empty() ? -away : QPointF(-1, 0);
-            qreal reach = 0;
-            for (const QPointF& point : shape)
-                reach = std::max(reach, QPointF::dotProduct(point - centre, side));
-            const QString text = QStringLiteral("%1. direnç").arg(part + 1);
-            const QSizeF size(metrics.horizontalAdvance(text) + 10, badge);
-            const qreal half
-                = std::abs(side.x()) * size.width() / 2 + std::abs(side.y()) * size.height() / 2;
-            const QPointF middle = centre + side * (reach + 4 + half);
-            QPointF at(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
-            at.setX(std::clamp(
-                at.x(), target.left(), std::max(target.left(), target.right() - size.width())));
-            at.setY(std::clamp(
-                at.y(), target.top(), std::max(target.top(), target.bottom() - size.height())));
-            drawTag(
-                painter, QRectF(at, size), text, int(part) == m_chosen ? Chosen : OtherPart, false);
-        }
-
     for (std::size_t band = 0; band < m_bands.size(); ++band) {
         const QPolygonF strip = transform.map(m_bands[band]);
-        if (badges[band].doubtful)
+        if (isDoubtful(band))
             strokeMarked(painter, strip, DoubtfulBand, 2, Qt::DashLine);
         else
             strokeMarked(painter, strip, Band, 1.5);
     }
-    if (badges.empty())
-        return;
 
-    // The numbers sit in a row beside the strips' first edges, away from
-    // the body, so that they hide no band. On a small part the strips lie
-    // closer than the numbers are wide: the row is spread out, centred on
-    // the strips, and a line leads from each number to its strip.
-    const QPointF along(-away.y(), away.x());
-    qreal widest = 0;
-    for (const BandBadge& b : badges)
-        widest = std::max(widest, b.width);
-    const qreal gap = widest + 3;
-    std::vector<qreal> at;
-    for (const BandBadge& b : badges)
-        at.push_back(QPointF::dotProduct(b.edge - badges.front().edge, along));
-    const bool reversed = at.size() > 1 && at.back() < at.front();
-    if (reversed)
-        for (qreal& t : at)
-            t = -t;
-    std::vector<qreal> spread = at;
-    for (std::size_t i = 1; i < spread.size(); ++i)
-        spread[i] = std::max(spread[i], spread[i - 1] + gap);
-    qreal shift = 0;
-    for (std::size_t i = 0; i < spread.size(); ++i)
-        shift += (spread[i] - at[i]) / qreal(spread.size());
-    bool moved = false;
-    for (std::size_t i = 0; i < spread.size(); ++i) {
-        spread[i] -= shift;
-        moved = moved || std::abs(spread[i] - at[i]) > 1;
-    }
-    qreal out = 0;
-    for (const BandBadge& b : badges)
-        out = std::max(out, QPointF::dotProduct(b.edge - badges.front().edge, away));
-    const qreal distance = moved ? badge * 1.4 : badge * 0.8;
-    for (std::size_t band = 0; band < badges.size(); ++band) {
-        const BandBadge& b = badges[band];
-        const qreal t = reversed ? -spread[band] : spread[band];
-        const QPointF centre = badges.front().edge + along * t + away * (out + distance);
-        if (moved) {
-            const QPointF start = centre - away * (badge / 2);
+    painter.setFont(numberFont());
+    const Labels labels = this->labels();
+    for (const Name& name : labels.names)
+        drawTag(painter, name.rect, name.text, name.chosen ? Chosen : OtherPart, false);
+    for (const Number& number : labels.numbers) {
+        if (number.led) {
+            const QPointF centre = number.rect.center();
+            const QPointF toEdge = number.edge - centre;
+            const qreal length = std::hypot(toEdge.x(), toEdge.y());
+            const QPointF start
+                = length > 0 ? centre + toEdge / length * (number.rect.height() / 2) : centre;
             painter.setPen(QPen(QColor(0, 0, 0, 170), 2.5));
-            painter.drawLine(start, b.edge);
-            painter.setPen(QPen(b.doubtful ? DoubtfulBand : Band, 1));
-            painter.drawLine(start, b.edge);
+            painter.drawLine(start, number.edge);
+            painter.setPen(QPen(number.doubtful ? DoubtfulBand : Band, 1));
+            painter.drawLine(start, number.edge);
         }
-        const QRectF tag(centre.x() - b.width / 2, centre.y() - badge / 2, b.width, badge);
-        drawTag(painter, tag, b.text, b.doubtful ? DoubtfulBadgeFill : BadgeFill, true);
+        drawTag(painter, number.rect, number.text, number.doubtful ? DoubtfulBadgeFill : BadgeFill,
+            true);
     }
 }
 

@@ -43,6 +43,10 @@ public:
     QRectF photoRect() const;
     // The part under a point of the widget, or -1.
     int partAt(const QPointF& point) const;
+    // Where the chosen part's band numbers and the parts' names are drawn,
+    // in the widget: band 1 first, part 1 first.
+    std::vector<QRectF> numberRects() const;
+    std::vector<QRectF> nameRects() const;
 
     QSize sizeHint() const override;
 
@@ -56,7 +60,27 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    struct Number {
+        QRectF rect;
+        QString text;
+        bool doubtful = false;
+        QPointF edge;     // where on its strip a line from it ends
+        bool led = false; // moved off its strip, so led to it by a line
+    };
+    struct Name {
+        QRectF rect;
+        QString text;
+        bool chosen = false;
+    };
+    struct Labels {
+        std::vector<Number> numbers;
+        std::vector<Name> names;
+    };
+
     QTransform toWidget() const;
+    QFont numberFont() const;
+    // Where the numbers and names go, worked out for the size shown.
+    Labels labels() const;
 
     QImage m_image;
     std::vector<QPolygonF> m_outlines;

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -185,6 +186,34 @@ photo::PartReading partAt(
     return part;
 }
 
+// A part along a line at `degrees` from the x axis, centred at `centre`:
+// its body `length` × `width` pixels, `bands` strips 4 pixels wide
+// `spacing` apart from its first end, all sure.
+photo::PartReading partAlong(photo::MarkingKind kind, const QStringList& colours, QPointF centre,
+    double degrees, double length, double width, double spacing)
+{
+    photo::PartReading part = partAt(kind, colours, {0, 0});
+    const double angle = degrees * M_PI / 180;
+    const QPointF along(std::cos(angle), std::sin(angle));
+    const QPointF across(-along.y(), along.x());
+    const auto point = [](QPointF p) { return photo::Point{p.x(), p.y()}; };
+    const QPointF start = centre - along * (length / 2);
+    part.box = {point(start - across * (width / 2)),
+        point(start + along * length - across * (width / 2)),
+        point(start + along * length + across * (width / 2)), point(start + across * (width / 2))};
+    part.outline = {part.box.begin(), part.box.end()};
+    for (qsizetype band = 0; band < colours.size(); ++band) {
+        const QPointF middle = start + along * (length * 0.15 + spacing * double(band));
+        photo::BandMark& mark = part.marks[std::size_t(band)];
+        mark.centre = point(middle);
+        mark.corners = {point(middle - along * 2 - across * (width / 2)),
+            point(middle + along * 2 - across * (width / 2)),
+            point(middle + along * 2 + across * (width / 2)),
+            point(middle - along * 2 + across * (width / 2))};
+    }
+    return part;
+}
+
 photo::Proposal proposalOf(const photo::PartReading& part)
 {
     photo::Proposal proposal;
@@ -211,6 +240,8 @@ QLabel* doubtMark(const QDialog& dialog, int band)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(telvino::photo::Proposal)
 
 class PhotoDialogTest : public QObject {
     Q_OBJECT
@@ -781,6 +812,79 @@ private slots:
         QVERIFY(!child<QWidget>(dialog, "r5")->isVisibleTo(&dialog));
         QVERIFY(!view->isDoubtful(3));
         QVERIFY(!child<QPushButton>(dialog, "alternative1")->isVisibleTo(&dialog));
+        static_cast<QDialog&>(dialog).reject();
+    }
+
+    // On a small part the band numbers would lie on top of each other, and
+    // near the photo's edge outside it; the names of several parts must not
+    // hide the numbers either.
+    void band_numbers_and_part_names_stay_apart_data()
+    {
+        QTest::addColumn<photo::Proposal>("proposal");
+        const QStringList four{"Sarı", "Mor", "Kırmızı", "Altın"};
+        const QStringList five{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"};
+        QTest::newRow("a large part")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 600}, 0, 900, 250, 150));
+        QTest::newRow("a small part")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 600}, 0, 60, 16, 9));
+        QTest::newRow("a small diagonal part of five bands")
+            << proposalOf(partAlong(photo::MarkingKind::R5, five, {800, 600}, -35, 70, 18, 8));
+        QTest::newRow("a small part at the top edge")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 12}, 0, 60, 16, 9));
+        QTest::newRow("a small upright part at the left edge")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {14, 600}, 90, 80, 20, 10));
+        photo::Proposal row
+            = proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 350}, 0, 60, 16, 9));
+        row.bands[3] = doubtfulBand(Colour::Silver);
+        for (const double y : {150.0, 550.0, 750.0})
+            row.otherParts.push_back(
+                partAlong(photo::MarkingKind::R4, four, {800, y}, 0, 60, 16, 9));
+        QTest::newRow("a row of small parts, one band in doubt") << row;
+    }
+
+    void band_numbers_and_part_names_stay_apart()
+    {
+        QFETCH(photo::Proposal, proposal);
+        telvino::SwatchCache swatches(Qt::darkGray);
+        PhotoDialog dialog(".", swatches, window.get());
+        QImage white(1600, 1200, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        dialog.readImage(white);
+        QVERIFY(waitForReading(dialog));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.showProposal(proposal);
+
+        const auto* view = child<telvino::PhotoView>(dialog, "photo");
+        const QRectF photoRect = view->photoRect();
+        const qreal scale = photoRect.width() / 1600;
+        QTransform toView;
+        toView.translate(photoRect.left(), photoRect.top());
+        toView.scale(scale, scale);
+        QPolygonF body;
+        for (const photo::Point& corner : proposal.box)
+            body << toView.map(QPointF(corner.x, corner.y));
+
+        const std::vector<QRectF> numbers = view->numberRects();
+        QCOMPARE(numbers.size(), proposal.marks.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            QVERIFY2(photoRect.contains(numbers[i]), qPrintable(QString::number(i + 1)));
+            QVERIFY2(!QPolygonF(numbers[i]).intersects(body),
+                qPrintable(QStringLiteral("number %1 on the body").arg(i + 1)));
+            for (std::size_t j = i + 1; j < numbers.size(); ++j)
+                QVERIFY2(!numbers[i].intersects(numbers[j]),
+                    qPrintable(QStringLiteral("numbers %1 and %2").arg(i + 1).arg(j + 1)));
+        }
+        const std::vector<QRectF> names = view->nameRects();
+        QCOMPARE(names.size(), proposal.otherParts.empty() ? 0 : proposal.otherParts.size() + 1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            QVERIFY(photoRect.contains(names[i]));
+            for (const QRectF& number : numbers)
+                QVERIFY2(!names[i].intersects(number),
+                    qPrintable(QStringLiteral("name %1 on a number").arg(i + 1)));
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                QVERIFY(!names[i].intersects(names[j]));
+        }
         static_cast<QDialog&>(dialog).reject();
     }
 
