@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -102,6 +103,15 @@ photo::RgbImage rgbOf(const QImage& pasted)
         std::memcpy(rgb.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
             image.constScanLine(y), rowBytes);
     return rgb;
+}
+
+// A Turkish sentence's first letter in capitals by the language's own rule:
+// "iki okuma" begins "İki", not "Iki".
+QString sentenceStart(QString text)
+{
+    if (!text.isEmpty())
+        text.replace(0, 1, QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text.left(1)));
+    return text;
 }
 
 // The colour a band's doubt names: the other colour, or empty for no band.
@@ -614,7 +624,7 @@ void PhotoDialog::showDecline(const photo::Decline& decline)
             button->hide();
         }
     }
-    showFailure(fromUtf8(photo::failureText(decline.reason)));
+    showFailure(sentenceStart(fromUtf8(photo::failureText(decline.reason))));
 }
 
 void PhotoDialog::showFailure(const QString& text)

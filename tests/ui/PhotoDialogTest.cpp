@@ -963,6 +963,10 @@ private slots:
                "kendiniz seçebilirsiniz.";
         QTest::newRow("bands unclear") << int(photo::Failure::BandsUnclear) << true
                                        << "Bantlar seçilemedi. Renkleri kendiniz seçebilirsiniz.";
+        // In Turkish the capital of i is İ.
+        QTest::newRow("two readings alike")
+            << int(photo::Failure::Ambiguous) << true
+            << "İki okuma eşit olası. Renkleri kendiniz seçebilirsiniz.";
         QTest::newRow("no resistor") << int(photo::Failure::NoResistor) << false
                                      << "Fotoğrafta okunabilir bir direnç yok. Renkleri "
                                         "kendiniz seçebilirsiniz.";
