@@ -476,126 +476,6 @@ void PhotoDialog::showProposal(const photo::Proposal& proposal)
     first->setFocus(Qt::OtherFocusReason);
 }
 
-void PhotoDialog::pickPart(int part)
-{
-    if (part < 0 || std::size_t(part) >= m_parts.size() || std::size_t(part) == m_shownPart)
-        return;
-    if (m_part->currentIndex() != part) {
-        const QSignalBlocker quiet(m_part);
-        m_part->setCurrentIndex(part);
-    }
-    showPart(std::size_t(part));
-    m_announcer->announce(
-        photoPartText(std::size_t(part)) + QStringLiteral(": ") + partText(std::size_t(part)));
-}
-
-void PhotoDialog::showPart(std::size_t index)
-{
-    const photo::PartReading& part = m_parts[index];
-    m_shownPart = index;
-    m_view->setChosenPart(int(index));
-    std::vector<QPolygonF> marks;
-    std::vector<bool> doubtful;
-    QStringList doubts;
-    for (std::size_t band = 0; band < part.marks.size(); ++band) {
-        marks.push_back(polygonOf(part.marks[band].corners));
-        const bool inDoubt = band < part.bands.size() && photo::inDoubt(part.bands[band]);
-        doubtful.push_back(inDoubt);
-        if (inDoubt)
-            doubts << QStringLiteral("%1. bant belirsiz").arg(band + 1);
-    }
-    m_view->setBands(std::move(marks), std::move(doubtful));
-    QString description = m_parts.size() > 1
-        ? QStringLiteral("%1 direnç işaretli; %2 direncin gövdesi ve %3 bandı işaretli")
-              .arg(m_parts.size())
-              .arg(QStringLiteral("%1.").arg(index + 1))
-              .arg(part.marks.size())
-        : QStringLiteral("Gövde ve %1 bant işaretli").arg(part.marks.size());
-    if (!doubts.isEmpty())
-        description += QStringLiteral("; ") + doubts.join(QStringLiteral(", "));
-    m_view->setAccessibleDescription(description);
-
-    m_doubts = part.bands;
-    m_doubtReading = part.reading;
-    setCandidate(part.reading);
-    // Drop-downs that already showed these colours have not said so.
-    updateDoubts();
-    m_confidence->setText(
-        QStringLiteral("Güven: ") + fromUtf8(photo::confidenceWord(part.valueConfidence)));
-    m_confidence->show();
-
-    m_alternativeReadings = part.alternatives;
-    m_alternativesLabel->setText(QStringLiteral("Başka okumalar:"));
-    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
-    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
-        QPushButton* button = m_alternatives[i];
-        if (i < m_alternativeReadings.size() && photo::coloursOf(m_alternativeReadings[i])) {
-            const QString text = candidateText(m_alternativeReadings[i]);
-            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
-            button->setAccessibleName(QStringLiteral("Başka okuma %1: %2").arg(i + 1).arg(text));
-            button->show();
-        } else {
-            button->hide();
-        }
-    }
-}
-
-QString PhotoDialog::partText(std::size_t index) const
-{
-    const photo::PartReading& part = m_parts[index];
-    QString text = candidateText(part.reading) + QStringLiteral(". Güven: ")
-        + fromUtf8(photo::confidenceWord(part.valueConfidence));
-    for (std::size_t band = 0; band < part.bands.size(); ++band)
-        if (photo::inDoubt(part.bands[band]))
-            text
-                += QStringLiteral(". ") + bandInDoubtText(band, colourText(part.bands[band].other));
-    return text;
-}
-
-void PhotoDialog::updateDoubts()
-{
-    const std::size_t shown = kindIndex(m_doubtReading.kind);
-    for (std::size_t kind = 0; kind < KindCount; ++kind) {
-        const PageLayout& page = photo::pageOf(Kinds[kind]);
-        bool marked = false;
-        for (std::size_t band = 0; band < m_bands[kind].size(); ++band) {
-            BandComboBox* combo = m_bands[kind][band];
-            QLabel* mark = m_doubtMarks[kind][band];
-            const bool inDoubt = kind == shown && band < m_doubts.size()
-                && band < m_doubtReading.bands.size() && photo::inDoubt(m_doubts[band]);
-            QString doubt;
-            if (inDoubt) {
-                // Once the other colour is chosen, the one proposed is what
-                // it may be instead.
-                const QString proposed = colourText(m_doubtReading.bands[band]);
-                const QString other = colourText(m_doubts[band].other);
-                const bool otherChosen = !other.isEmpty() && combo->currentText() == other;
-                doubt = bandDoubtText(otherChosen ? proposed : other);
-            }
-            mark->setText(doubt);
-            mark->setToolTip(doubt);
-            mark->setVisible(inDoubt);
-            marked = marked || inDoubt;
-            combo->setToolTip(doubt);
-            combo->setAccessibleDescription(inDoubt
-                    ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
-                    : bandRoleText(page, band));
-        }
-        // One column for the marks, so that the drop-downs keep one width:
-        // as wide as the widest mark while any shows, none otherwise.
-        int widest = 0;
-        for (const QLabel* mark : m_doubtMarks[kind])
-            if (!mark->isHidden())
-                widest = std::max(widest, mark->sizeHint().width());
-        for (QLabel* mark : m_doubtMarks[kind]) {
-            QSizePolicy policy = mark->sizePolicy();
-            policy.setRetainSizeWhenHidden(marked);
-            mark->setSizePolicy(policy);
-            mark->setFixedWidth(widest);
-        }
-    }
-}
-
 void PhotoDialog::showDecline(const photo::Decline& decline)
 {
     m_parts.clear();
@@ -721,6 +601,126 @@ void PhotoDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void PhotoDialog::pickPart(int part)
+{
+    if (part < 0 || std::size_t(part) >= m_parts.size() || std::size_t(part) == m_shownPart)
+        return;
+    if (m_part->currentIndex() != part) {
+        const QSignalBlocker quiet(m_part);
+        m_part->setCurrentIndex(part);
+    }
+    showPart(std::size_t(part));
+    m_announcer->announce(
+        photoPartText(std::size_t(part)) + QStringLiteral(": ") + partText(std::size_t(part)));
+}
+
+void PhotoDialog::showPart(std::size_t index)
+{
+    const photo::PartReading& part = m_parts[index];
+    m_shownPart = index;
+    m_view->setChosenPart(int(index));
+    std::vector<QPolygonF> marks;
+    std::vector<bool> doubtful;
+    QStringList doubts;
+    for (std::size_t band = 0; band < part.marks.size(); ++band) {
+        marks.push_back(polygonOf(part.marks[band].corners));
+        const bool inDoubt = band < part.bands.size() && photo::inDoubt(part.bands[band]);
+        doubtful.push_back(inDoubt);
+        if (inDoubt)
+            doubts << QStringLiteral("%1. bant belirsiz").arg(band + 1);
+    }
+    m_view->setBands(std::move(marks), std::move(doubtful));
+    QString description = m_parts.size() > 1
+        ? QStringLiteral("%1 direnç işaretli; %2 direncin gövdesi ve %3 bandı işaretli")
+              .arg(m_parts.size())
+              .arg(QStringLiteral("%1.").arg(index + 1))
+              .arg(part.marks.size())
+        : QStringLiteral("Gövde ve %1 bant işaretli").arg(part.marks.size());
+    if (!doubts.isEmpty())
+        description += QStringLiteral("; ") + doubts.join(QStringLiteral(", "));
+    m_view->setAccessibleDescription(description);
+
+    m_doubts = part.bands;
+    m_doubtReading = part.reading;
+    setCandidate(part.reading);
+    // Drop-downs that already showed these colours have not said so.
+    updateDoubts();
+    m_confidence->setText(
+        QStringLiteral("Güven: ") + fromUtf8(photo::confidenceWord(part.valueConfidence)));
+    m_confidence->show();
+
+    m_alternativeReadings = part.alternatives;
+    m_alternativesLabel->setText(QStringLiteral("Başka okumalar:"));
+    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
+        QPushButton* button = m_alternatives[i];
+        if (i < m_alternativeReadings.size() && photo::coloursOf(m_alternativeReadings[i])) {
+            const QString text = candidateText(m_alternativeReadings[i]);
+            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            button->setAccessibleName(QStringLiteral("Başka okuma %1: %2").arg(i + 1).arg(text));
+            button->show();
+        } else {
+            button->hide();
+        }
+    }
+}
+
+QString PhotoDialog::partText(std::size_t index) const
+{
+    const photo::PartReading& part = m_parts[index];
+    QString text = candidateText(part.reading) + QStringLiteral(". Güven: ")
+        + fromUtf8(photo::confidenceWord(part.valueConfidence));
+    for (std::size_t band = 0; band < part.bands.size(); ++band)
+        if (photo::inDoubt(part.bands[band]))
+            text
+                += QStringLiteral(". ") + bandInDoubtText(band, colourText(part.bands[band].other));
+    return text;
+}
+
+void PhotoDialog::updateDoubts()
+{
+    const std::size_t shown = kindIndex(m_doubtReading.kind);
+    for (std::size_t kind = 0; kind < KindCount; ++kind) {
+        const PageLayout& page = photo::pageOf(Kinds[kind]);
+        bool marked = false;
+        for (std::size_t band = 0; band < m_bands[kind].size(); ++band) {
+            BandComboBox* combo = m_bands[kind][band];
+            QLabel* mark = m_doubtMarks[kind][band];
+            const bool inDoubt = kind == shown && band < m_doubts.size()
+                && band < m_doubtReading.bands.size() && photo::inDoubt(m_doubts[band]);
+            QString doubt;
+            if (inDoubt) {
+                // Once the other colour is chosen, the one proposed is what
+                // it may be instead.
+                const QString proposed = colourText(m_doubtReading.bands[band]);
+                const QString other = colourText(m_doubts[band].other);
+                const bool otherChosen = !other.isEmpty() && combo->currentText() == other;
+                doubt = bandDoubtText(otherChosen ? proposed : other);
+            }
+            mark->setText(doubt);
+            mark->setToolTip(doubt);
+            mark->setVisible(inDoubt);
+            marked = marked || inDoubt;
+            combo->setToolTip(doubt);
+            combo->setAccessibleDescription(inDoubt
+                    ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
+                    : bandRoleText(page, band));
+        }
+        // One column for the marks, so that the drop-downs keep one width:
+        // as wide as the widest mark while any shows, none otherwise.
+        int widest = 0;
+        for (const QLabel* mark : m_doubtMarks[kind])
+            if (!mark->isHidden())
+                widest = std::max(widest, mark->sizeHint().width());
+        for (QLabel* mark : m_doubtMarks[kind]) {
+            QSizePolicy policy = mark->sizePolicy();
+            policy.setRetainSizeWhenHidden(marked);
+            mark->setSizePolicy(policy);
+            mark->setFixedWidth(widest);
+        }
+    }
 }
 
 } // namespace telvino
