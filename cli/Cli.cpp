@@ -259,8 +259,9 @@ void prepareHeapForPhoto()
 }
 
 // --photo FILE: the reader's proposal, one colour name per line in reading
-// order; with --json one object, with --details the reading's meaning
-// after the colours. A decline is no bad input: the photo was read, it only
+// order (a band in doubt says so after its name); with --json one object,
+// the other parts of the photo in it too, with --details the reading's
+// meaning after the colours. A decline is no bad input: the photo was read, it only
 // shows nothing the reader is sure of, so it has its own status.
 PhotoRun readPhoto(const Request& request, std::string_view separator, std::string& out,
     std::string& err, std::string& detail)
@@ -306,11 +307,11 @@ PhotoRun readPhoto(const Request& request, std::string_view separator, std::stri
         out += '\n';
         break;
     default:
-        if (const auto colours = photo::coloursOf(proposal.reading))
-            for (const Colour colour : colours->view()) {
-                out += colourName(colour);
-                out += '\n';
-            }
+        appendLines(photoBandLines(proposal), out);
+        // Stdout keeps to the one part's colours; the others are only
+        // pointed at, where a script reading the colours does not look.
+        if (!proposal.otherParts.empty())
+            err += describeOtherParts(request.photo->text, proposal.otherParts.size());
         if (request.action != Action::PhotoDetails)
             break;
         if (const auto reading = photo::readingOf(proposal.reading)) {

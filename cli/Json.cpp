@@ -158,6 +158,65 @@ std::string_view kindAlias(photo::MarkingKind kind)
     return photo::pageOf(kind).alias;
 }
 
+// A colour of the reader's vocabulary by its Turkish name; null for none
+// (a band that may not be there at all).
+Json colourOrNull(photo::ColourIndex index)
+{
+    if (index >= ColourCount)
+        return nullptr;
+    return colourName(static_cast<Colour>(index));
+}
+
+Json bandConfidences(const photo::PartReading& part)
+{
+    Json bands = Json::array();
+    for (std::size_t band = 0; band < part.bands.size(); ++band) {
+        const photo::BandConfidence& confidence = part.bands[band];
+        Json object;
+        object["colour"] = band < part.reading.bands.size() ? colourOrNull(part.reading.bands[band])
+                                                            : Json(nullptr);
+        object["confidence"] = number(confidence.confidence);
+        object["doubt"] = photo::inDoubt(confidence);
+        object["other"] = colourOrNull(confidence.other);
+        object["other_confidence"] = number(confidence.otherConfidence);
+        bands.push_back(std::move(object));
+    }
+    return bands;
+}
+
+// The keys every part read from a photo has, the proposed one and the
+// others alike: the ones scripts have read from the start first.
+Json partObject(const photo::PartReading& part)
+{
+    const photo::Candidate& best = part.reading;
+    const auto reading = photo::readingOf(best);
+    Json json;
+    json["bands"] = colourNames(best);
+    json["kind"] = kindAlias(best.kind);
+    json["value"] = nullptr;
+    json["tolerance"] = nullptr;
+    if (reading) {
+        json["value"] = number(siValue(reading->value, ComponentKind::Resistor));
+        if (reading->tolerance)
+            json["tolerance"] = number(reading->tolerance->toDouble());
+    }
+    json["confidence"] = number(best.confidence);
+    json["alternatives"] = Json::array();
+    for (const photo::Candidate& other : part.alternatives) {
+        Json alternative;
+        alternative["bands"] = colourNames(other);
+        alternative["kind"] = kindAlias(other.kind);
+        alternative["confidence"] = number(other.confidence);
+        json["alternatives"].push_back(std::move(alternative));
+    }
+    json["box"] = Json::array();
+    for (const photo::Point& corner : part.box)
+        json["box"].push_back(Json::array({number(corner.x), number(corner.y)}));
+    json["value_confidence"] = number(part.valueConfidence);
+    json["band_confidences"] = bandConfidences(part);
+    return json;
+}
+
 } // namespace
 
 std::string jsonNumber(double value)
@@ -230,30 +289,10 @@ std::string codeJson(
 
 std::string photoJson(const photo::Proposal& proposal)
 {
-    const photo::Candidate& best = proposal.reading;
-    const auto reading = photo::readingOf(best);
-    Json json;
-    json["bands"] = colourNames(best);
-    json["kind"] = kindAlias(best.kind);
-    json["value"] = nullptr;
-    json["tolerance"] = nullptr;
-    if (reading) {
-        json["value"] = number(siValue(reading->value, ComponentKind::Resistor));
-        if (reading->tolerance)
-            json["tolerance"] = number(reading->tolerance->toDouble());
-    }
-    json["confidence"] = number(best.confidence);
-    json["alternatives"] = Json::array();
-    for (const photo::Candidate& other : proposal.alternatives) {
-        Json alternative;
-        alternative["bands"] = colourNames(other);
-        alternative["kind"] = kindAlias(other.kind);
-        alternative["confidence"] = number(other.confidence);
-        json["alternatives"].push_back(std::move(alternative));
-    }
-    json["box"] = Json::array();
-    for (const photo::Point& corner : proposal.box)
-        json["box"].push_back(Json::array({number(corner.x), number(corner.y)}));
+    Json json = partObject(proposal);
+    json["other_parts"] = Json::array();
+    for (const photo::PartReading& part : proposal.otherParts)
+        json["other_parts"].push_back(partObject(part));
     std::string out;
     write(json, out);
     return out;

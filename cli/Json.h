@@ -36,11 +36,18 @@ std::string codeJson(
     std::string_view text, std::span<const Reading> readings, std::string_view separator);
 
 // One JSON object on one line for what the photo reader proposes:
-// "bands" (the Turkish colour names in reading order), "kind" ("r4" or
-// "r5"), "value" (ohms) and "tolerance" (%) as those colours read on that
-// page (null if they do not), "confidence" (0 to 1), "alternatives" (up to
-// two {"bands", "kind", "confidence"}, most likely first) and "box", the
-// body's four corners as [x, y] in pixels of the photo.
+// "bands" (the Turkish colour names in reading order), "kind" ("r4", "r5",
+// or "r3" for three bands and no tolerance band), "value" (ohms) and
+// "tolerance" (%) as those colours read on that kind (null if they do
+// not), "confidence" (the reading's probability, 0 to 1), "alternatives"
+// (up to two {"bands", "kind", "confidence"}, most likely first), "box",
+// the body's four corners as [x, y] in pixels of the photo,
+// "value_confidence" (the probability of the value, over every reading
+// that gives it) and "band_confidences", one {"colour", "confidence",
+// "doubt", "other", "other_confidence"} per band, "other" being the
+// likeliest other colour, or null with "other_confidence" above 0 for no
+// band at all. Last "other_parts": the other parts in the photo, surest
+// first, each an object with the same keys but this one.
 std::string photoJson(const photo::Proposal& proposal);
 
 // The same object when the reader declines: "bands" null and "reason", the

@@ -10,6 +10,8 @@
 #include "FormatNumber.h"
 #include "ValueTexts.h"
 
+#include "CandidateReading.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -417,7 +419,42 @@ std::string withDetail(std::string sentence, std::string_view detail)
     return sentence;
 }
 
+// What else a band in doubt may be: another colour, or no band at all.
+std::string bandDoubt(const photo::BandConfidence& band)
+{
+    if (band.other == photo::NoBand)
+        return translated("uncertain: this band may not be there");
+    if (band.other >= ColourCount)
+        return translated("uncertain");
+    return formatted(
+        translated("uncertain: may be %s"), {colourName(static_cast<Colour>(band.other))});
+}
+
 } // namespace
+
+std::vector<std::string> photoBandLines(const photo::PartReading& part)
+{
+    std::vector<std::string> lines;
+    const auto colours = photo::coloursOf(part.reading);
+    if (!colours)
+        return lines;
+    for (std::size_t band = 0; band < colours->count; ++band) {
+        std::string line(colourName(colours->colours[band]));
+        if (band < part.bands.size() && photo::inDoubt(part.bands[band]))
+            line += " (" + bandDoubt(part.bands[band]) + ")";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string describeOtherParts(std::string_view path, std::size_t count)
+{
+    const std::string sentence = count == 1
+        ? std::string(translated("the photo shows 1 more resistor; --json lists it"))
+        : formatted(
+            translated("the photo shows %s more resistors; --json lists them"), {number(count)});
+    return std::string(ProgramName) + ": " + quoted(path) + ": " + sentence + "\n";
+}
 
 std::string describeDecline(std::string_view path, photo::Failure reason)
 {
@@ -608,9 +645,13 @@ std::string helpText()
         "                           rkm for resistors; cap3, rkm for capacitors)\n"
         "  --photo FILE             read the bands of the resistor in the photo FILE\n"
         "                           (JPEG or PNG, at most 50 megapixels) and print their\n"
-        "                           colours, one per line, first digit first; with\n"
-        "                           --json: bands, kind, value, tolerance, confidence,\n"
-        "                           alternatives, box; with --details: what they mean\n"
+        "                           colours, one per line, first digit first; a band in\n"
+        "                           doubt says after its colour what else it may be, and\n"
+        "                           other resistors in the photo are counted on stderr;\n"
+        "                           with --json: bands, kind, value, tolerance,\n"
+        "                           confidence, alternatives, box, value_confidence,\n"
+        "                           band_confidences, other_parts; with --details: what\n"
+        "                           they mean\n"
         "  --decimal-separator SEP  write numbers with SEP instead of the locale's\n"
         "                           decimal separator (LC_ALL, LC_NUMERIC, LANG)\n"
         "  -l, --list PAGE          print the colours each band of PAGE accepts\n"
@@ -654,8 +695,9 @@ std::string helpText()
         "  telvino-cli --json --photo resistor.png\n"
         "\n"
         "Exit status: 0 on success, 2 on bad arguments (or a photo that is not a readable\n"
-        "JPEG or PNG), 3 when the photo shows no resistor whose bands can be read with\n"
-        "confidence, 1 when the output cannot be written.\n");
+        "JPEG or PNG), 3 when the photo shows no resistor whose value can be read with\n"
+        "confidence (or only one cut off by its edge), 1 when the output cannot be\n"
+        "written.\n");
     return text;
 }
 

@@ -37,6 +37,31 @@ QString goToPageText(const PageLayout& page)
     return QStringLiteral("%1 sayfasına geç").arg(fromUtf8(page.tabCaption));
 }
 
+QString bandDoubtText(const QString& other)
+{
+    return other.isEmpty() ? QStringLiteral("belirsiz: bu bant olmayabilir")
+                           : QStringLiteral("belirsiz: %1 olabilir").arg(other);
+}
+
+QString bandInDoubtText(std::size_t band, const QString& other)
+{
+    return other.isEmpty()
+        ? QStringLiteral("%1. bant belirsiz, hiç olmayabilir").arg(band + 1)
+        : QStringLiteral("%1. bant belirsiz, %2 olabilir").arg(band + 1).arg(other);
+}
+
+QString photoPartText(std::size_t part)
+{
+    return QStringLiteral("%1. direnç").arg(part + 1);
+}
+
+QString photoPartsText(std::size_t count, std::size_t shown)
+{
+    return QStringLiteral("Fotoğrafta %1 direnç var; gösterilen %2")
+        .arg(count)
+        .arg(photoPartText(shown));
+}
+
 QString outOfDateText()
 {
     return QStringLiteral("Güncel değil: renkler hesaptan sonra değişti. Yeni sonuç için "

@@ -494,7 +494,7 @@ void MainWindow::showValueDialog()
     setColours(dialog.choice()->page, dialog.choice()->colours);
 }
 
-void MainWindow::showMarkingsDialog()
+MarkingsDialog& MainWindow::markingsDialog()
 {
     // Made on first use: start-up pays nothing for it. It then keeps what
     // was chosen and typed for the next time.
@@ -505,6 +505,12 @@ void MainWindow::showMarkingsDialog()
                 setColours(choice->page, choice->colours);
         });
     }
+    return *m_markings;
+}
+
+void MainWindow::showMarkingsDialog()
+{
+    markingsDialog();
     m_markings->setDecimalSeparator(m_decimalSeparator);
     if (m_markings->isVisible()) {
         m_markings->raise();
@@ -551,7 +557,17 @@ void MainWindow::readPhoto(const QString& path, const QImage& image)
         dialog.readImage(image);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice())
         return;
-    setColours(dialog.choice()->page, dialog.choice()->colours);
+    const PhotoDialog::Choice choice = *dialog.choice();
+    if (findPage(choice.page)) {
+        setColours(choice.page, choice.colours);
+        return;
+    }
+    // A three-band part: no page shows it, the other markings' dialog does,
+    // with its value and tolerance as soon as it opens.
+    if (choice.page >= 0 && std::size_t(choice.page) < BandKinds.size()) {
+        markingsDialog().showBands(*BandKinds[std::size_t(choice.page)], choice.colours);
+        showMarkingsDialog();
+    }
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

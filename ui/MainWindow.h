@@ -92,7 +92,8 @@ public slots:
     // Ctrl+O: a JPEG or PNG chosen in a file dialog, then "Fotoğraftan oku".
     void choosePhoto();
     // "Fotoğraftan oku" on a file or an image; "Uygula" there sets the
-    // colours on "Direnç(4)" or "Direnç(5)" and calculates nothing.
+    // colours on "Direnç(4)" or "Direnç(5)" and calculates nothing, or for
+    // a three-band part opens "Diğer işaretler" on it.
     void readPhotoFile(const QString& path);
     void readPhotoImage(const QImage& image);
 
@@ -118,6 +119,8 @@ private:
     void setColours(std::int32_t page, std::span<const std::optional<Colour>> colours);
     // The dialog on a file (a path) or an image, and what "Uygula" chose.
     void readPhoto(const QString& path, const QImage& image);
+    // "Diğer işaretler", made on first use.
+    MarkingsDialog& markingsDialog();
     void describeReading(std::size_t page);
     bool useButtonFace();
     void followPalette();

@@ -432,6 +432,22 @@ QPushButton* MarkingsDialog::pageButton(const Reading& reading, QWidget* parent)
     return button;
 }
 
+void MarkingsDialog::showBands(const PageLayout& kind, const ChosenColours& colours)
+{
+    for (std::size_t k = 0; k < m_parts.size(); ++k) {
+        KindPart& part = m_parts[k];
+        if (part.layout != &kind)
+            continue;
+        m_kind->setCurrentIndex(int(k));
+        for (std::size_t band = 0; band < part.bands.size(); ++band) {
+            const auto entry
+                = colours[band] ? entryOf(kind.bands[band].role, *colours[band]) : std::nullopt;
+            part.bands[band]->setCurrentIndex(entry ? int(*entry) : 0);
+        }
+        return;
+    }
+}
+
 void MarkingsDialog::setDecimalSeparator(const QString& separator)
 {
     const std::string wanted = separator.isEmpty() ? std::string(".") : separator.toStdString();

@@ -52,6 +52,11 @@ public:
     };
     std::optional<Choice> choice() const { return m_choice; }
 
+    // Shows the band kind `kind` (one of OtherBandKinds) with its
+    // drop-downs set to `colours`, as if picked there; none leaves a band
+    // blank. For a reading made elsewhere, a photo's three-band part.
+    void showBands(const PageLayout& kind, const ChosenColours& colours);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -19,8 +19,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,12 +31,18 @@
 namespace telvino {
 namespace {
 
-// The two kinds a photo is read as, in the order of the kind drop-down.
-constexpr std::array<photo::MarkingKind, 2> Kinds{photo::MarkingKind::R4, photo::MarkingKind::R5};
+// The kinds a photo is read as, in the order of the kind drop-down.
+constexpr std::array<photo::MarkingKind, 3> Kinds{
+    photo::MarkingKind::R4, photo::MarkingKind::R5, photo::MarkingKind::R3};
 
 std::size_t kindIndex(photo::MarkingKind kind)
 {
-    return kind == photo::MarkingKind::R5 ? 1 : 0;
+    switch (kind) {
+    case photo::MarkingKind::R4: break;
+    case photo::MarkingKind::R5: return 1;
+    case photo::MarkingKind::R3: return 2;
+    }
+    return 0;
 }
 
 // Each stage of a reading as an equal share of the bar.
@@ -97,6 +105,27 @@ photo::RgbImage rgbOf(const QImage& pasted)
     return rgb;
 }
 
+// A Turkish sentence's first letter in capitals by the language's own rule:
+// "iki okuma" begins "İki", not "Iki".
+QString sentenceStart(QString text)
+{
+    if (!text.isEmpty())
+        text.replace(0, 1, QLocale(QLocale::Turkish, QLocale::Turkey).toUpper(text.left(1)));
+    return text;
+}
+
+// The colour a band's doubt names: the other colour, or empty for no band.
+QString colourText(photo::ColourIndex index)
+{
+    return index < ColourCount ? fromUtf8(colourName(static_cast<Colour>(index))) : QString();
+}
+
+QPolygonF outlineOf(const photo::PartReading& part)
+{
+    return polygonOf(part.outline.empty() ? std::span<const photo::Point>(part.box)
+                                          : std::span<const photo::Point>(part.outline));
+}
+
 photo::Decline declined(photo::Failure reason)
 {
     photo::Decline decline;
@@ -105,15 +134,6 @@ photo::Decline declined(photo::Failure reason)
 }
 
 } // namespace
-
-QString confidenceWord(double confidence)
-{
-    if (confidence >= 0.9)
-        return QStringLiteral("emin");
-    if (confidence >= 0.75)
-        return QStringLiteral("büyük olasılıkla");
-    return QStringLiteral("emin değil");
-}
 
 PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches, QWidget* parent)
     : QDialog(parent)
@@ -149,6 +169,25 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
     m_confidence->setTextFormat(Qt::PlainText);
     m_confidence->hide();
 
+    // Several parts in one photo: which one the drop-downs show. Made
+    // before the kind, so that Tab reaches it first.
+    m_partRow = new QWidget(this);
+    m_partRow->setObjectName(QStringLiteral("partRow"));
+    auto* partRow = new QHBoxLayout(m_partRow);
+    partRow->setContentsMargins(0, 0, 0, 0);
+    m_part = new BandComboBox(m_partRow);
+    m_part->setObjectName(QStringLiteral("part"));
+    m_part->setAccessibleName(QStringLiteral("Fotoğraftaki direnç"));
+    auto* partLabel = new QLabel(QStringLiteral("&Fotoğraftaki direnç:"), m_partRow);
+    partLabel->setBuddy(m_part);
+    partRow->addWidget(partLabel);
+    partRow->addWidget(m_part);
+    partRow->addStretch();
+    m_partRow->hide();
+    connect(m_part, &QComboBox::currentIndexChanged, this, &PhotoDialog::pickPart);
+    connect(m_part, &BandComboBox::focusEntered, this,
+        [this] { m_announcer->announce(m_part->currentText()); });
+
     auto* form = new QFormLayout;
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("kind"));
@@ -181,11 +220,21 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             combo->setAccessibleDescription(bandRoleText(page, band));
             auto* label = new QLabel(caption, sheet);
             label->setBuddy(combo);
-            rows->addRow(label, combo);
+            // Beside the drop-down, what else a band in doubt may be.
+            auto* doubt = new QLabel(sheet);
+            doubt->setObjectName(QStringLiteral("band%1Doubt").arg(band + 1));
+            doubt->setTextFormat(Qt::PlainText);
+            doubt->hide();
+            auto* field = new QHBoxLayout;
+            field->addWidget(combo, 1);
+            field->addWidget(doubt);
+            rows->addRow(label, field);
             captions << label;
+            m_doubtMarks[kindIndex(kind)].push_back(doubt);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
                 if (combo->isStepping())
                     m_announcer->announce(combo->currentText());
+                updateDoubts();
                 updateApply();
             });
             connect(combo, &BandComboBox::focusEntered, this, [this, combo] {
@@ -211,12 +260,17 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
         setKind(index);
         updateApply();
     });
+    connect(m_view, &PhotoView::partClicked, m_part, &QComboBox::setCurrentIndex);
 
+    // The readings one under the other: a three-band one beside a
+    // five-band one would not fit side by side.
     auto* alternatives = new QHBoxLayout;
+    auto* alternativeButtons = new QVBoxLayout;
     m_alternativesLabel = new QLabel(QStringLiteral("Başka okumalar:"), this);
     m_alternativesLabel->setObjectName(QStringLiteral("alternatives"));
     m_alternativesLabel->hide();
-    alternatives->addWidget(m_alternativesLabel);
+    alternatives->addWidget(m_alternativesLabel, 0, Qt::AlignTop);
+    alternatives->addLayout(alternativeButtons);
     for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
         auto* button = new QPushButton(this);
         button->setObjectName(QStringLiteral("alternative%1").arg(i + 1));
@@ -228,8 +282,11 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             setCandidate(m_alternativeReadings[i]);
             m_announcer->announce(candidateText(m_alternativeReadings[i]));
         });
-        alternatives->addWidget(button);
+        alternativeButtons->addWidget(button, 0, Qt::AlignLeft);
         m_alternatives[i] = button;
+        // The caption in line with the first reading's text.
+        if (i == 0)
+            m_alternativesLabel->setMinimumHeight(button->sizeHint().height());
     }
     alternatives->addStretch();
 
@@ -251,6 +308,7 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
     layout->addWidget(m_view, 1);
     layout->addLayout(progressRow);
     layout->addWidget(m_message);
+    layout->addWidget(m_partRow);
     layout->addWidget(m_confidence);
     layout->addLayout(form);
     for (QWidget* sheet : m_bandSheets)
@@ -289,6 +347,10 @@ void PhotoDialog::start(Source source)
         m_thread.join();
     m_job = std::make_shared<Job>();
     m_choice.reset();
+    m_parts.clear();
+    m_partRow->hide();
+    m_doubts.clear();
+    updateDoubts();
     m_alternativeReadings.clear();
     for (QPushButton* button : m_alternatives)
         button->hide();
@@ -387,36 +449,26 @@ void PhotoDialog::showProgress(int percent)
 
 void PhotoDialog::showProposal(const photo::Proposal& proposal)
 {
-    m_view->setOutline(
-        polygonOf(proposal.outline.empty() ? std::span<const photo::Point>(proposal.box)
-                                           : std::span<const photo::Point>(proposal.outline)));
-    std::vector<QPolygonF> marks;
-    for (const photo::BandMark& mark : proposal.marks)
-        marks.push_back(polygonOf(mark.corners));
-    m_view->setBands(std::move(marks));
-    m_view->setAccessibleDescription(
-        QStringLiteral("Gövde ve %1 bant işaretli").arg(proposal.marks.size()));
-
-    setCandidate(proposal.reading);
-    const QString confidence
-        = QStringLiteral("Güven: ") + confidenceWord(proposal.reading.confidence);
-    m_confidence->setText(confidence);
-    m_confidence->show();
-
-    m_alternativeReadings = proposal.alternatives;
-    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
-    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
-        QPushButton* button = m_alternatives[i];
-        if (i < m_alternativeReadings.size() && photo::coloursOf(m_alternativeReadings[i])) {
-            const QString text = candidateText(m_alternativeReadings[i]);
-            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
-            button->setAccessibleName(QStringLiteral("Başka okuma %1: %2").arg(i + 1).arg(text));
-            button->show();
-        } else {
-            button->hide();
-        }
+    m_message->hide();
+    m_parts.assign(1, proposal);
+    m_parts.insert(m_parts.end(), proposal.otherParts.begin(), proposal.otherParts.end());
+    std::vector<QPolygonF> outlines;
+    for (const photo::PartReading& part : m_parts)
+        outlines.push_back(outlineOf(part));
+    m_view->setParts(std::move(outlines), 0);
+    {
+        const QSignalBlocker quiet(m_part);
+        m_part->clear();
+        for (std::size_t part = 0; part < m_parts.size(); ++part)
+            m_part->addItem(photoPartText(part));
+        m_part->setCurrentIndex(0);
     }
-    m_proposalText = candidateText(proposal.reading) + QStringLiteral(". ") + confidence;
+    m_partRow->setVisible(m_parts.size() > 1);
+    showPart(0);
+
+    m_proposalText = partText(0);
+    if (m_parts.size() > 1)
+        m_proposalText += QStringLiteral(". ") + photoPartsText(m_parts.size(), 0);
     m_announcer->announce(m_proposalText);
     finish();
     BandComboBox* first = bands().front();
@@ -426,6 +478,12 @@ void PhotoDialog::showProposal(const photo::Proposal& proposal)
 
 void PhotoDialog::showDecline(const photo::Decline& decline)
 {
+    m_parts.clear();
+    m_partRow->hide();
+    m_doubts.clear();
+    updateDoubts();
+    m_confidence->hide();
+    m_view->clearMarks();
     if (!decline.outline.empty())
         m_view->setOutline(polygonOf(decline.outline));
     // Even without a proposal, what the reader weighed is offered.
@@ -446,7 +504,7 @@ void PhotoDialog::showDecline(const photo::Decline& decline)
             button->hide();
         }
     }
-    showFailure(fromUtf8(photo::failureText(decline.reason)));
+    showFailure(sentenceStart(fromUtf8(photo::failureText(decline.reason))));
 }
 
 void PhotoDialog::showFailure(const QString& text)
@@ -475,12 +533,8 @@ void PhotoDialog::finish()
 
 const std::vector<BandComboBox*>& PhotoDialog::bands() const
 {
-    return m_bands[static_cast<std::size_t>(std::clamp(m_kind->currentIndex(), 0, 1))];
-}
-
-std::int32_t PhotoDialog::chosenPage() const
-{
-    return photo::pageOf(Kinds[static_cast<std::size_t>(m_kind->currentIndex())]).index;
+    return m_bands[static_cast<std::size_t>(
+        std::clamp(m_kind->currentIndex(), 0, static_cast<int>(KindCount) - 1))];
 }
 
 void PhotoDialog::setKind(std::int32_t kind)
@@ -519,7 +573,8 @@ void PhotoDialog::accept()
 {
     if (isReading())
         return;
-    const PageLayout& page = *findPage(chosenPage());
+    const PageLayout& page
+        = photo::pageOf(Kinds[static_cast<std::size_t>(std::max(m_kind->currentIndex(), 0))]);
     Choice choice{.page = page.index};
     const auto& combos = bands();
     for (std::size_t band = 0; band < combos.size(); ++band)
@@ -546,6 +601,126 @@ void PhotoDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void PhotoDialog::pickPart(int part)
+{
+    if (part < 0 || std::size_t(part) >= m_parts.size() || std::size_t(part) == m_shownPart)
+        return;
+    if (m_part->currentIndex() != part) {
+        const QSignalBlocker quiet(m_part);
+        m_part->setCurrentIndex(part);
+    }
+    showPart(std::size_t(part));
+    m_announcer->announce(
+        photoPartText(std::size_t(part)) + QStringLiteral(": ") + partText(std::size_t(part)));
+}
+
+void PhotoDialog::showPart(std::size_t index)
+{
+    const photo::PartReading& part = m_parts[index];
+    m_shownPart = index;
+    m_view->setChosenPart(int(index));
+    std::vector<QPolygonF> marks;
+    std::vector<bool> doubtful;
+    QStringList doubts;
+    for (std::size_t band = 0; band < part.marks.size(); ++band) {
+        marks.push_back(polygonOf(part.marks[band].corners));
+        const bool inDoubt = band < part.bands.size() && photo::inDoubt(part.bands[band]);
+        doubtful.push_back(inDoubt);
+        if (inDoubt)
+            doubts << QStringLiteral("%1. bant belirsiz").arg(band + 1);
+    }
+    m_view->setBands(std::move(marks), std::move(doubtful));
+    QString description = m_parts.size() > 1
+        ? QStringLiteral("%1 direnç işaretli; %2 direncin gövdesi ve %3 bandı işaretli")
+              .arg(m_parts.size())
+              .arg(QStringLiteral("%1.").arg(index + 1))
+              .arg(part.marks.size())
+        : QStringLiteral("Gövde ve %1 bant işaretli").arg(part.marks.size());
+    if (!doubts.isEmpty())
+        description += QStringLiteral("; ") + doubts.join(QStringLiteral(", "));
+    m_view->setAccessibleDescription(description);
+
+    m_doubts = part.bands;
+    m_doubtReading = part.reading;
+    setCandidate(part.reading);
+    // Drop-downs that already showed these colours have not said so.
+    updateDoubts();
+    m_confidence->setText(
+        QStringLiteral("Güven: ") + fromUtf8(photo::confidenceWord(part.valueConfidence)));
+    m_confidence->show();
+
+    m_alternativeReadings = part.alternatives;
+    m_alternativesLabel->setText(QStringLiteral("Başka okumalar:"));
+    m_alternativesLabel->setVisible(!m_alternativeReadings.empty());
+    for (std::size_t i = 0; i < m_alternatives.size(); ++i) {
+        QPushButton* button = m_alternatives[i];
+        if (i < m_alternativeReadings.size() && photo::coloursOf(m_alternativeReadings[i])) {
+            const QString text = candidateText(m_alternativeReadings[i]);
+            button->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+            button->setAccessibleName(QStringLiteral("Başka okuma %1: %2").arg(i + 1).arg(text));
+            button->show();
+        } else {
+            button->hide();
+        }
+    }
+}
+
+QString PhotoDialog::partText(std::size_t index) const
+{
+    const photo::PartReading& part = m_parts[index];
+    QString text = candidateText(part.reading) + QStringLiteral(". Güven: ")
+        + fromUtf8(photo::confidenceWord(part.valueConfidence));
+    for (std::size_t band = 0; band < part.bands.size(); ++band)
+        if (photo::inDoubt(part.bands[band]))
+            text
+                += QStringLiteral(". ") + bandInDoubtText(band, colourText(part.bands[band].other));
+    return text;
+}
+
+void PhotoDialog::updateDoubts()
+{
+    const std::size_t shown = kindIndex(m_doubtReading.kind);
+    for (std::size_t kind = 0; kind < KindCount; ++kind) {
+        const PageLayout& page = photo::pageOf(Kinds[kind]);
+        bool marked = false;
+        for (std::size_t band = 0; band < m_bands[kind].size(); ++band) {
+            BandComboBox* combo = m_bands[kind][band];
+            QLabel* mark = m_doubtMarks[kind][band];
+            const bool inDoubt = kind == shown && band < m_doubts.size()
+                && band < m_doubtReading.bands.size() && photo::inDoubt(m_doubts[band]);
+            QString doubt;
+            if (inDoubt) {
+                // Once the other colour is chosen, the one proposed is what
+                // it may be instead.
+                const QString proposed = colourText(m_doubtReading.bands[band]);
+                const QString other = colourText(m_doubts[band].other);
+                const bool otherChosen = !other.isEmpty() && combo->currentText() == other;
+                doubt = bandDoubtText(otherChosen ? proposed : other);
+            }
+            mark->setText(doubt);
+            mark->setToolTip(doubt);
+            mark->setVisible(inDoubt);
+            marked = marked || inDoubt;
+            combo->setToolTip(doubt);
+            combo->setAccessibleDescription(inDoubt
+                    ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
+                    : bandRoleText(page, band));
+        }
+        // One column for the marks, so that the drop-downs keep one width:
+        // as wide as the widest mark while any shows, none otherwise.
+        int widest = 0;
+        for (const QLabel* mark : m_doubtMarks[kind])
+            if (!mark->isHidden())
+                widest = std::max(widest, mark->sizeHint().width());
+        for (QLabel* mark : m_doubtMarks[kind]) {
+            QSizePolicy policy = mark->sizePolicy();
+            policy.setRetainSizeWhenHidden(marked);
+            mark->setSizePolicy(policy);
+            mark->setFixedWidth(widest);
+        }
+    }
 }
 
 } // namespace telvino

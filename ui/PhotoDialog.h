@@ -28,15 +28,11 @@ class PhotoView;
 class ResultAnnouncer;
 class SwatchCache;
 
-// How sure the reader is of a proposal, in words, from its confidence (the
-// margin between the best reading and the next, 0 to 1): "emin" from 0.9,
-// "büyük olasılıkla" from 0.75, "emin değil" below. The reader itself
-// declines below 0.6, so the last covers 0.6 to 0.75.
-QString confidenceWord(double confidence);
-
 // "Fotoğraftan oku": a photo of a resistor, what the reader makes of it
 // and where it saw the body and the bands, the proposed colours in
-// drop-downs the person may change, and up to two other readings. The
+// drop-downs the person may change, a band the reader is in doubt of
+// marked, and up to two other readings. A photo of several parts has them
+// all outlined and numbered, for the person to pick the one they mean. The
 // reader runs on a thread of its own, loaded on first use; the dialog stays
 // responsive, shows its progress and can stop it. A photo the reader
 // cannot read leaves the drop-downs for the person to fill in.
@@ -55,12 +51,18 @@ public:
     bool isReading() const { return m_job != nullptr; }
 
     // What "Uygula" sets: "Direnç(4)" or "Direnç(5)" and a colour per band
-    // of it; none leaves that band as it is.
+    // of it; none leaves that band as it is. A three-band part is no page
+    // of the window: its choice is the kind's index in BandKinds, for
+    // "Diğer işaretler" to show.
     struct Choice {
         std::int32_t page = 0;
         ChosenColours colours{};
     };
     std::optional<Choice> choice() const { return m_choice; }
+
+    // What a reading ends with, shown as the reading's thread hands it over.
+    void showProposal(const photo::Proposal& proposal);
+    void showDecline(const photo::Decline& decline);
 
 signals:
     // The reading has ended: a proposal, a decline or a bad file is shown.
@@ -86,8 +88,6 @@ private:
     // Back on the GUI thread, from the reading's thread.
     void showImage(const QImage& image);
     void showProgress(int percent);
-    void showProposal(const photo::Proposal& proposal);
-    void showDecline(const photo::Decline& decline);
     void showFailure(const QString& text);
     void finish();
 
@@ -96,19 +96,36 @@ private:
 
     // The drop-downs of the kind chosen.
     const std::vector<BandComboBox*>& bands() const;
-    std::int32_t chosenPage() const;
     void setKind(std::int32_t page);
     void setCandidate(const photo::Candidate& candidate);
     void updateApply();
+    // One of the parts read, its bands, confidence and other readings.
+    void showPart(std::size_t part);
+    void pickPart(int part);
+    // What the proposal of a part says: its kind and colours, how sure the
+    // reader is, and the bands in doubt.
+    QString partText(std::size_t part) const;
+    // The marks of the bands in doubt, for the colours the drop-downs show.
+    void updateDoubts();
 
     PhotoView* m_view = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_confidence = nullptr;
+    static constexpr std::size_t KindCount = 3;
+    QWidget* m_partRow = nullptr; // shown for a photo of several parts
+    BandComboBox* m_part = nullptr;
     QComboBox* m_kind = nullptr;
-    std::array<QWidget*, 2> m_bandSheets{};            // the one of the kind chosen is shown
-    std::array<std::vector<BandComboBox*>, 2> m_bands; // Direnç(4), Direnç(5)
+    std::array<QWidget*, KindCount> m_bandSheets{}; // the one of the kind chosen is shown
+    // Direnç(4), Direnç(5), Direnç (3 bant)
+    std::array<std::vector<BandComboBox*>, KindCount> m_bands;
+    std::array<std::vector<QLabel*>, KindCount> m_doubtMarks; // beside each band
+    // The doubts of the part shown, on the drop-downs of its kind.
+    std::vector<photo::BandConfidence> m_doubts;
+    photo::Candidate m_doubtReading;
+    std::vector<photo::PartReading> m_parts; // the proposed part first
+    std::size_t m_shownPart = 0;
     QLabel* m_alternativesLabel = nullptr;
     std::array<QPushButton*, 2> m_alternatives{};
     std::vector<photo::Candidate> m_alternativeReadings;
