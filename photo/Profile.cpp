@@ -588,8 +588,9 @@ std::vector<Split> splitBands(const Profile& profile)
             runs = std::move(joined);
         }
         // Two bands whose gap the blur closed make one run twice as wide as
-        // the others, with a change of colour inside: cut it there.
-        if (runs.size() >= 3) {
+        // the others, with a change of colour inside: cut it there. Twice,
+        // as three can run together, the last two of one colour.
+        for (int pass = 0; pass < 2 && runs.size() >= 3; ++pass) {
             const int usual = medianWidth(runs);
             std::vector<std::pair<int, int>> cut;
             for (auto [s, e] : runs) {
@@ -611,9 +612,27 @@ std::vector<Split> splitBands(const Profile& profile)
                         bestAt = c;
                     }
                 }
+                // Two of one colour: where the blur left the gap between
+                // them standing out least.
+                int dipAt = -1;
+                if (bestChange <= 14.f && e - s >= 1.6 * usual) {
+                    std::vector<float> inside(contrast.begin() + s, contrast.begin() + e);
+                    const float typical = median(inside);
+                    float lowest = typical;
+                    for (int c = s + (e - s) / 4; c < e - (e - s) / 4; ++c)
+                        if (contrast[std::size_t(c)] < lowest) {
+                            lowest = contrast[std::size_t(c)];
+                            dipAt = c;
+                        }
+                    if (lowest > 0.92f * typical)
+                        dipAt = -1;
+                }
                 if (bestAt > 0 && bestChange > 14.f) {
                     cut.emplace_back(s, bestAt);
                     cut.emplace_back(bestAt, e);
+                } else if (dipAt > 0) {
+                    cut.emplace_back(s, dipAt);
+                    cut.emplace_back(dipAt + 1, e);
                 } else {
                     cut.emplace_back(s, e);
                 }
@@ -686,7 +705,7 @@ std::vector<Split> splitBands(const Profile& profile)
             for (const Segment& b : bands) {
                 if (2 * (b.end - b.start) < usual)
                     split.logPenalty -= 5.0;
-                if (b.end - b.start > 2.2 * usual)
+                if (b.end - b.start > 1.7 * usual)
                     split.logPenalty -= 4.0;
             }
             // A stretch left out counts as much as it looks like a band.
