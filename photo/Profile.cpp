@@ -151,6 +151,8 @@ Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, fl
         = centre - axis * (step * float(columns - 1) / 2) - normal * (step * float(rows - 1) / 2);
 
     // A strip much coarser than the photo would alias its noise and texture.
+    // Blurred into a copy of its own: the photo is the caller's, and the
+    // next body is sampled from it unblurred.
     cv::Mat source = rgb;
     cv::Point2f offset(0, 0);
     if (step > 2) {
@@ -167,7 +169,9 @@ Sampled sampleAlong(const cv::Mat& rgb, cv::Point2f centre, cv::Point2f axis, fl
         box &= cv::Rect(0, 0, rgb.cols, rgb.rows);
         if (box.area() > 0) {
             const double sigma = 0.45 * step;
-            cv::GaussianBlur(rgb(box), source, {}, sigma, sigma);
+            cv::Mat blurred;
+            cv::GaussianBlur(rgb(box), blurred, {}, sigma, sigma);
+            source = blurred;
             offset = cv::Point2f(float(box.x), float(box.y));
         }
     }
@@ -614,8 +618,11 @@ std::vector<Split> splitBands(const Profile& profile)
                 }
                 // Two of one colour: where the blur left the gap between
                 // them standing out least.
+                // A gap that shows plainly comes before a change of colour,
+                // which may be no more than a rim at the run's end.
                 int dipAt = -1;
-                if (bestChange <= 14.f && e - s >= 1.6 * usual) {
+                bool deep = false;
+                if (e - s >= 1.6 * usual) {
                     std::vector<float> inside(contrast.begin() + s, contrast.begin() + e);
                     const float typical = median(inside);
                     float lowest = typical;
@@ -624,10 +631,14 @@ std::vector<Split> splitBands(const Profile& profile)
                             lowest = contrast[std::size_t(c)];
                             dipAt = c;
                         }
-                    if (lowest > 0.92f * typical)
+                    deep = lowest < 0.5f * typical;
+                    if (lowest > 0.92f * typical || (bestChange > 14.f && !deep))
                         dipAt = -1;
                 }
-                if (bestAt > 0 && bestChange > 14.f) {
+                if (deep && dipAt > 0) {
+                    cut.emplace_back(s, dipAt);
+                    cut.emplace_back(dipAt + 1, e);
+                } else if (bestAt > 0 && bestChange > 14.f) {
                     cut.emplace_back(s, bestAt);
                     cut.emplace_back(bestAt, e);
                 } else if (dipAt > 0) {
@@ -680,7 +691,7 @@ std::vector<Split> splitBands(const Profile& profile)
                 out.push_back(segments[i]);
             return out;
         };
-        auto add = [&](std::vector<Segment> bands) {
+        auto add = [&](std::vector<Segment> bands, double penalty = 0) {
             for (const auto& s : splits) {
                 if (s.bands.size() != bands.size())
                     continue;
@@ -716,6 +727,7 @@ std::vector<Split> splitBands(const Profile& profile)
                 if (!covered)
                     split.logPenalty -= 2 * (e - s) < usual ? 2.0 : 6.0;
             }
+            split.logPenalty -= penalty;
             split.bands = std::move(bands);
             splits.push_back(std::move(split));
         };
@@ -733,8 +745,18 @@ std::vector<Split> splitBands(const Profile& profile)
             add(keepStrongest(4));
             // Or the stretch at either end is the cap's rim, a lead's
             // shadow or the dark curve where the body ends.
-            add(std::vector<Segment>(segments.begin() + 1, segments.end()));
-            add(std::vector<Segment>(segments.begin(), segments.end() - 1));
+            // One as wide as the bands counts against it as a band left out.
+            auto against = [&](const Segment& left) {
+                std::vector<int> widths;
+                for (const Segment& b : segments)
+                    widths.push_back(b.end - b.start);
+                std::sort(widths.begin(), widths.end());
+                return 2 * (left.end - left.start) >= widths[widths.size() / 2] ? 3.0 : 0.0;
+            };
+            add(std::vector<Segment>(segments.begin() + 1, segments.end()),
+                against(segments.front()));
+            add(std::vector<Segment>(segments.begin(), segments.end() - 1),
+                against(segments.back()));
         }
         // A sliver far narrower than the others may be the rim of a band's
         // paint catching the light: the bands without it are a reading of

@@ -464,8 +464,6 @@ INSTANTIATE_TEST_SUITE_P(Options, PhotoCliArgumentTest, testing::ValuesIn(argume
 
 // A photo of two resistors side by side: two clean scenes on paper joined
 // into one image, so that each part is one the reader reads right alone.
-// Until the reader looks for a second body in a photo it finds only one
-// here, and the test says so rather than failing.
 TEST(PhotoCliPartsTest, a_second_part_is_counted_on_stderr_and_listed_by_json)
 {
     const PhotoFile left = photoOf(photoRows[0]);
@@ -485,8 +483,6 @@ TEST(PhotoCliPartsTest, a_second_part_is_counted_on_stderr_and_listed_by_json)
     EXPECT_EQ(json.err, "") << "--json lists the parts itself";
     const auto object = nlohmann::ordered_json::parse(json.out);
     ASSERT_TRUE(object["other_parts"].is_array()) << json.out;
-    if (object["other_parts"].empty())
-        GTEST_SKIP() << "the reader found one part of the two";
     ASSERT_EQ(object["other_parts"].size(), 1u) << json.out;
     const auto& other = object["other_parts"][0];
     std::vector<std::string> keys, otherKeys;
