@@ -423,7 +423,7 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
     // the smaller working size from the larger.
     const cv::Mat forParts = shrunkTo(rgb, PartsSide);
     cv::Mat small;
-    cv::GaussianBlur(scaledTo(forParts, WorkingSide), small, {3, 3}, 0);
+    cv::GaussianBlur(shrunkTo(forParts, WorkingSide), small, {3, 3}, 0);
     const float s = float(rgb.cols) / float(small.cols);
     const cv::Mat lab = labImageOfSrgb(small);
 
