@@ -406,8 +406,19 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         ll[std::size_t(t)][std::size_t(c)] + lights()[std::size_t(t)].logPrior);
             std::array<ColourIndex, ColourCount> order;
             std::iota(order.begin(), order.end(), ColourIndex(0));
-            std::partial_sort(order.begin(), order.begin() + ColoursPerBand, order.end(),
+            std::sort(order.begin(), order.end(),
                 [&](ColourIndex a, ColourIndex b) { return anyLight[a] > anyLight[b]; });
+            // A band at either end may be the tolerance band, whose gold or
+            // silver can look like any pale paint: where neither metal is
+            // among its three likeliest colours, the likelier one is weighed
+            // there as the fourth.
+            if (i == 0 || i + 1 == n) {
+                const auto gold = std::find(order.begin(), order.end(), Gold),
+                           silver = std::find(order.begin(), order.end(), Silver);
+                const auto metal = std::min(gold, silver);
+                if (metal - order.begin() >= ColoursPerBand)
+                    std::rotate(order.begin() + ColoursPerBand - 1, metal, metal + 1);
+            }
             std::copy_n(order.begin(), ColoursPerBand, top[i].begin());
         }
         struct Colouring {
