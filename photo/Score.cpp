@@ -113,24 +113,35 @@ const std::array<Light, LightCount>& lights()
     return grid;
 }
 
-// How each paint looks under each light of the grid.
-const std::array<std::array<cv::Vec3d, ColourCount>, LightCount>& seenPaints()
+// How a paint looks under a light of the grid.
+cv::Vec3d seenUnder(const Light& light, const cv::Vec3f& lab)
+{
+    const double l = std::max(0.0, (lab[0] + 16) * light.exposure - 16);
+    // The veil adds light: luminance mixes linearly, and the colour's share
+    // of it falls.
+    const double y = std::pow((l + 16) / 116, 3);
+    const double veiled = (1 - light.veil) * y + light.veil;
+    const double chroma = (1 - light.veil) * std::pow(y / veiled, 2.0 / 3.0);
+    return {116 * std::cbrt(veiled) - 16, lab[1] * light.saturation * chroma,
+        lab[2] * light.saturation * chroma};
+}
+
+// Gold has a second look: under soft light or a phone's it often shows
+// hardly yellower than grey, only its sheen telling it from a paint (seen on
+// real photos). Weighed beside its usual look at this share.
+const Prototype DullGold{Gold, {64, 3, 12}, 10, 3.5f, 9, 0.4f, 0.45f, 0.45f};
+constexpr double DullGoldShare = 0.35;
+
+// How each paint looks under each light of the grid; the last, dull gold.
+const std::array<std::array<cv::Vec3d, ColourCount + 1>, LightCount>& seenPaints()
 {
     static const auto table = [] {
-        std::array<std::array<cv::Vec3d, ColourCount>, LightCount> t{};
+        std::array<std::array<cv::Vec3d, ColourCount + 1>, LightCount> t{};
         for (int i = 0; i < LightCount; ++i) {
             const Light& light = lights()[std::size_t(i)];
-            for (std::size_t c = 0; c < ColourCount; ++c) {
-                const cv::Vec3f& lab = Prototypes[c].lab;
-                const double l = std::max(0.0, (lab[0] + 16) * light.exposure - 16);
-                // The veil adds light: luminance mixes linearly, and the
-                // colour's share of it falls.
-                const double y = std::pow((l + 16) / 116, 3);
-                const double veiled = (1 - light.veil) * y + light.veil;
-                const double chroma = (1 - light.veil) * std::pow(y / veiled, 2.0 / 3.0);
-                t[std::size_t(i)][Prototypes[c].colour] = {116 * std::cbrt(veiled) - 16,
-                    lab[1] * light.saturation * chroma, lab[2] * light.saturation * chroma};
-            }
+            for (std::size_t c = 0; c < ColourCount; ++c)
+                t[std::size_t(i)][Prototypes[c].colour] = seenUnder(light, Prototypes[c].lab);
+            t[std::size_t(i)][ColourCount] = seenUnder(light, DullGold.lab);
         }
         return t;
     }();
@@ -303,23 +314,29 @@ double jointColourScore(
 ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
 {
     const double shine = std::log(std::max(sheen, 0.05f));
+    auto likelihood = [&](const Prototype& p, const cv::Vec3d& seen) {
+        const double spreadL = p.spreadL * SharedShareL, spreadA = p.spreadA * SharedShareAb,
+                     spreadB = p.spreadB * SharedShareAb;
+        const double dl = (lab[0] - seen[0]) / spreadL, da = (lab[1] - seen[1]) / spreadA,
+                     db = (lab[2] - seen[2]) / spreadB,
+                     ds = (shine - p.sheen) / (shine > p.sheen ? p.sheenAbove : p.sheenBelow);
+        // A split normal's spread for its constant: the mean of its two.
+        const double sheenSpread = 0.5 * (p.sheenAbove + p.sheenBelow);
+        // Heavy tails: a band far from every paint (a glint, a shadow) says
+        // little, so what real parts carry decides instead.
+        const double d2 = dl * dl + da * da + db * db + ds * ds;
+        return -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
+            - std::log(spreadL * spreadA * spreadB * sheenSpread);
+    };
     ColourEvidence out{};
     for (int t = 0; t < LightCount; ++t) {
-        for (const Prototype& p : Prototypes) {
-            const double spreadL = p.spreadL * SharedShareL, spreadA = p.spreadA * SharedShareAb,
-                         spreadB = p.spreadB * SharedShareAb;
-            const cv::Vec3d& seen = seenPaints()[std::size_t(t)][p.colour];
-            const double dl = (lab[0] - seen[0]) / spreadL, da = (lab[1] - seen[1]) / spreadA,
-                         db = (lab[2] - seen[2]) / spreadB,
-                         ds = (shine - p.sheen) / (shine > p.sheen ? p.sheenAbove : p.sheenBelow);
-            // A split normal's spread for its constant: the mean of its two.
-            const double sheenSpread = 0.5 * (p.sheenAbove + p.sheenBelow);
-            // Heavy tails: a band far from every paint (a glint, a shadow)
-            // says little, so what real parts carry decides instead.
-            const double d2 = dl * dl + da * da + db * db + ds * ds;
-            out[std::size_t(t)][p.colour] = -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
-                - std::log(spreadL * spreadA * spreadB * sheenSpread);
-        }
+        const auto& seen = seenPaints()[std::size_t(t)];
+        for (const Prototype& p : Prototypes)
+            out[std::size_t(t)][p.colour] = likelihood(p, seen[p.colour]);
+        const double usual = std::log(1 - DullGoldShare) + out[std::size_t(t)][Gold];
+        const double dull = std::log(DullGoldShare) + likelihood(DullGold, seen[ColourCount]);
+        const double peak = std::max(usual, dull);
+        out[std::size_t(t)][Gold] = peak + std::log(std::exp(usual - peak) + std::exp(dull - peak));
     }
     return out;
 }
