@@ -85,14 +85,24 @@ Strip straighten(const cv::Mat& rgb, const Body& body);
 struct Profile {
     std::vector<cv::Vec3f> lab; // balanced, away from the highlight
     std::vector<float> sheen;   // spread of lightness across the body: metal shines
-    cv::Vec3f body;             // the body's own colour, balanced
-    int bodyKind = 0;           // 0 beige, 1 light blue, 2 dark blue
+    // The share of the body's width that the camera saturated: a lamp's
+    // glare there hides whatever band lies under it.
+    std::vector<float> glare;
+    cv::Vec3f body;   // the body's own colour, balanced
+    int bodyKind = 0; // 0 beige, 1 light blue, 2 dark blue
     // How far the body's colour lies from the background's beside it, as
     // the camera saw both; nullopt where no background shows (a crop).
     std::optional<float> backgroundContrast;
     int first = 0; // columns [first, last) hold the body
     int last = 0;
 };
+
+// Whether glare covers most of a column's width.
+inline bool underGlare(const Profile& profile, int column)
+{
+    return column >= 0 && std::size_t(column) < profile.glare.size()
+        && profile.glare[std::size_t(column)] >= 0.6f;
+}
 
 // Balances the strip in place against the body's known colour (and the
 // background where that is neutral), then takes the profile.

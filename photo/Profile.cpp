@@ -19,6 +19,10 @@ constexpr int MaxStripLength = 420;
 // length, so that a band on an end cap is not cut.
 constexpr float EndMargin = 0.03f;
 
+// Linear light at which all of a camera's channels have saturated: white
+// glare (245 of 255 and more).
+constexpr float Blown = 0.9f;
+
 float median(std::vector<float>& v)
 {
     if (v.empty())
@@ -438,7 +442,15 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
 
     profile.lab.resize(std::size_t(columns));
     profile.sheen.resize(std::size_t(columns));
+    profile.glare.assign(std::size_t(columns), 0.f);
     for (int c = 0; c < columns; ++c) {
+        int blown = 0;
+        for (int r : across) {
+            const cv::Vec3f v = lin.at<cv::Vec3f>(r, c);
+            blown += std::min({v[0], v[1], v[2]}) >= Blown;
+        }
+        profile.glare[std::size_t(c)]
+            = float(blown) / float(std::max<std::size_t>(1, across.size()));
         profile.lab[std::size_t(c)] = columnMedian(strip.lab, c, kept);
         std::vector<float> light;
         for (int r : across)
@@ -518,9 +530,11 @@ std::vector<Split> splitBands(const Profile& profile)
 {
     const int first = profile.first, last = profile.last;
     const int length = last - first;
+    // Under glare no colour shows, band or body: it splits nothing.
     std::vector<float> contrast(profile.lab.size(), 0.f);
     for (int c = first; c < last; ++c)
-        contrast[std::size_t(c)] = bandContrast(profile.lab[std::size_t(c)], profile.body);
+        if (!underGlare(profile, c))
+            contrast[std::size_t(c)] = bandContrast(profile.lab[std::size_t(c)], profile.body);
 
     const int minWidth = std::max(2, int(std::lround(0.02 * length)));
     const int minGap = std::max(1, int(std::lround(0.006 * length)));

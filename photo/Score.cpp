@@ -235,6 +235,7 @@ constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
 constexpr double DoubtWeight = 2.0;
 constexpr double ToleranceGapDoubt = 2.5;
+constexpr double GlareDoubt = 1.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
 // A marking hardly any part carries (a value in no series with a rare
@@ -506,8 +507,24 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             const double toleranceDoubt = toleranceSeen
                 ? std::log((gaps.back() + gapSlack) / evenGap / ToleranceGapDoubt)
                 : 0.0;
-            const double doubt
-                = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7), toleranceDoubt});
+            // Glare as wide as a band before the first band or between two
+            // may hide one: no colour shows there to say it does not.
+            auto glareIn = [&](int from, int to) {
+                int blind = 0;
+                for (int c = std::max(from, profile.first); c < std::min(to, profile.last); ++c)
+                    blind += underGlare(profile, c);
+                return blind >= 0.6 * width;
+            };
+            const Segment& first = split[std::size_t(order.front())];
+            bool hidden
+                = reversed ? glareIn(first.end, profile.last) : glareIn(profile.first, first.start);
+            for (std::size_t i = 0; i + 1 < n && !hidden; ++i) {
+                const Segment& a = split[std::size_t(order[i])];
+                const Segment& b = split[std::size_t(order[i + 1])];
+                hidden = reversed ? glareIn(b.end, a.start) : glareIn(a.end, b.start);
+            }
+            const double doubt = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7),
+                toleranceDoubt, hidden ? GlareDoubt : 0.0});
             // The first band lies nearer its end of the body than the
             // tolerance band lies to the other.
             const Segment& head = split[std::size_t(order.front())];
