@@ -313,42 +313,59 @@ std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& sc
     mask &= opened;
     cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, disc3);
 
-    cv::Mat labels, stats, centroids;
-    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
     struct Piece {
         Body body;
         double weight;
     };
     std::vector<Piece> pieces;
     const int minArea = std::max(30, small.cols * small.rows / 4000);
-    for (int i = 1; i < n; ++i) {
-        const int area = stats.at<int>(i, cv::CC_STAT_AREA);
-        if (area < minArea)
-            continue;
-        const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT), stats.at<int>(i, cv::CC_STAT_TOP),
-            stats.at<int>(i, cv::CC_STAT_WIDTH), stats.at<int>(i, cv::CC_STAT_HEIGHT));
-        // Nothing that fills most of the frame: that is the crop's own job.
-        if (box.width > 0.8 * small.cols && box.height > 0.8 * small.rows)
-            continue;
-        const cv::Mat piece = labels(box) == i;
-        auto found = measure(piece);
-        if (!found)
-            continue;
-        const float aspect = found->length / std::max(1.f, found->width);
-        const float fill = float(area) / std::max(1.f, found->length * found->width);
-        if (aspect < 1.6f || aspect > 8.f || fill < 0.5f || found->length < 16)
-            continue;
-        found->centre += cv::Point2f(float(box.x), float(box.y));
-        found->centre = (found->centre + cv::Point2f(0.5f, 0.5f)) * s - cv::Point2f(0.5f, 0.5f);
-        found->length *= s;
-        found->width *= s;
-        std::vector<cv::Point2f> outline = scaledOutline(piece, s);
-        for (cv::Point2f& p : outline)
-            p += cv::Point2f(float(box.x), float(box.y)) * s;
-        found->outline = std::move(outline);
-        // Bodies are solid and stand well out: the more so, the likelier.
-        pieces.push_back({*found, double(area) * fill * std::min(aspect, 4.f)});
-    }
+    auto collect = [&](const cv::Mat& joined) {
+        cv::Mat labels, stats, centroids;
+        const int n = cv::connectedComponentsWithStats(joined, labels, stats, centroids, 8, CV_32S);
+        for (int i = 1; i < n; ++i) {
+            const int area = stats.at<int>(i, cv::CC_STAT_AREA);
+            if (area < minArea)
+                continue;
+            const cv::Rect box(stats.at<int>(i, cv::CC_STAT_LEFT),
+                stats.at<int>(i, cv::CC_STAT_TOP), stats.at<int>(i, cv::CC_STAT_WIDTH),
+                stats.at<int>(i, cv::CC_STAT_HEIGHT));
+            // Nothing that fills most of the frame: that is the crop's own job.
+            if (box.width > 0.8 * small.cols && box.height > 0.8 * small.rows)
+                continue;
+            const cv::Mat piece = labels(box) == i;
+            auto found = measure(piece);
+            if (!found)
+                continue;
+            const float aspect = found->length / std::max(1.f, found->width);
+            const float fill = float(area) / std::max(1.f, found->length * found->width);
+            if (aspect < 1.6f || aspect > 8.f || fill < 0.5f || found->length < 16)
+                continue;
+            found->centre += cv::Point2f(float(box.x), float(box.y));
+            found->centre = (found->centre + cv::Point2f(0.5f, 0.5f)) * s - cv::Point2f(0.5f, 0.5f);
+            found->length *= s;
+            found->width *= s;
+            const bool known = std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) {
+                const cv::Point2f d = p.body.centre - found->centre;
+                return std::hypot(d.x, d.y) < 0.15f * found->length
+                    && std::abs(p.body.length - found->length) < 0.15f * found->length;
+            });
+            if (known)
+                continue;
+            std::vector<cv::Point2f> outline = scaledOutline(piece, s);
+            for (cv::Point2f& p : outline)
+                p += cv::Point2f(float(box.x), float(box.y)) * s;
+            found->outline = std::move(outline);
+            // Bodies are solid and stand well out: the more so, the likelier.
+            pieces.push_back({*found, double(area) * fill * std::min(aspect, 4.f)});
+        }
+    };
+    collect(mask);
+    // A band of the paper's colour (white, silver) wider than the closing
+    // cuts a small body in two: closed wider, the halves are one again.
+    cv::Mat wider;
+    cv::morphologyEx(
+        mask, wider, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {13, 13}));
+    collect(wider);
     std::sort(pieces.begin(), pieces.end(),
         [](const Piece& a, const Piece& b) { return a.weight > b.weight; });
     std::vector<Body> out;
