@@ -608,8 +608,12 @@ std::vector<Split> splitBands(const Profile& profile)
         // Two bands whose gap the blur closed make one run twice as wide as
         // the others, with a change of colour inside: cut it there. Twice,
         // as three can run together, the last two of one colour.
-        for (int pass = 0; pass < 2 && runs.size() >= 3; ++pass) {
-            const int usual = medianWidth(runs);
+        // Of two runs, one of them may be two bands already: the narrower
+        // is the usual width.
+        for (int pass = 0; pass < 2 && runs.size() >= 2; ++pass) {
+            int usual = medianWidth(runs);
+            if (runs.size() == 2)
+                usual = std::min(runs[0].second - runs[0].first, runs[1].second - runs[1].first);
             std::vector<std::pair<int, int>> cut;
             for (auto [s, e] : runs) {
                 if (e - s < 1.7 * usual || e - s < 2 * minWidth) {
@@ -745,11 +749,19 @@ std::vector<Split> splitBands(const Profile& profile)
             split.bands = std::move(bands);
             splits.push_back(std::move(split));
         };
-        // Three stretches are a reading only where the faintest band would
-        // show: at a higher threshold they may be pieces of bands that
-        // cannot yet be told from whole ones.
+        // Three stretches are a reading where the faintest band would show,
+        // or where they are about as wide as each other: at a higher
+        // threshold, pieces of bands are narrower than whole ones, but
+        // bands that the blur joins below it show only there.
+        auto even = [&] {
+            const auto [narrow, wide] = std::minmax_element(
+                segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+                    return a.end - a.start < b.end - b.start;
+                });
+            return wide->end - wide->start < 1.6 * (narrow->end - narrow->start);
+        };
         if (segments.size() == 4 || segments.size() == 5
-            || (segments.size() == 3 && threshold == FaintThreshold))
+            || (segments.size() == 3 && (threshold == FaintThreshold || even())))
             add(segments);
         else if (segments.size() == 6)
             add(keepStrongest(5));

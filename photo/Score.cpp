@@ -129,7 +129,7 @@ cv::Vec3d seenUnder(const Light& light, const cv::Vec3f& lab)
 // Gold has a second look: under soft light or a phone's it often shows
 // hardly yellower than grey, only its sheen telling it from a paint (seen on
 // real photos). Weighed beside its usual look at this share.
-const Prototype DullGold{Gold, {64, 3, 12}, 10, 3.5f, 9, 0.4f, 0.45f, 0.45f};
+const Prototype DullGold{Gold, {64, 3, 12}, 10, 3.5f, 9, 0.6f, 0.45f, 0.3f};
 constexpr double DullGoldShare = 0.35;
 
 // How each paint looks under each light of the grid; the last, dull gold.
