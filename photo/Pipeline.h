@@ -97,11 +97,11 @@ struct Profile {
     int last = 0;
 };
 
-// Whether glare covers most of a column's width.
+// Whether glare covers much of a column's width.
 inline bool underGlare(const Profile& profile, int column)
 {
     return column >= 0 && std::size_t(column) < profile.glare.size()
-        && profile.glare[std::size_t(column)] >= 0.6f;
+        && profile.glare[std::size_t(column)] >= 0.45f;
 }
 
 // Balances the strip in place against the body's known colour (and the
