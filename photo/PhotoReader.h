@@ -100,8 +100,8 @@ constexpr bool inDoubt(const BandConfidence& band)
 // What the reader says of its confidence in a value, in the words the
 // window and the command line use: "emin", "büyük olasılıkla", "emin
 // değil". The limits are where the words' error rates on real photos part.
-inline constexpr double SureValue = 0.9;
-inline constexpr double LikelyValue = 0.75;
+inline constexpr double SureValue = 0.95;
+inline constexpr double LikelyValue = 0.8;
 std::string_view confidenceWord(double valueConfidence);
 
 // Where a band was seen, in pixels of the original photo: its centre on the
