@@ -779,10 +779,13 @@ std::vector<Split> splitBands(const Profile& profile)
                 std::sort(widths.begin(), widths.end());
                 return 2 * (left.end - left.start) >= widths[widths.size() / 2] ? 3.0 : 0.0;
             };
-            add(std::vector<Segment>(segments.begin() + 1, segments.end()),
-                against(segments.front()));
-            add(std::vector<Segment>(segments.begin(), segments.end() - 1),
-                against(segments.back()));
+            // Only a stretch at the body's very end: with the cap's paint
+            // beyond it, it is a band.
+            const Segment &front = segments.front(), &back = segments.back();
+            if (front.start - first < (front.end - front.start) / 2)
+                add(std::vector<Segment>(segments.begin() + 1, segments.end()), against(front));
+            if (last - back.end < (back.end - back.start) / 2)
+                add(std::vector<Segment>(segments.begin(), segments.end() - 1), against(back));
         }
         // A sliver far narrower than the others may be the rim of a band's
         // paint catching the light: the bands without it are a reading of

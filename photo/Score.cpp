@@ -182,7 +182,7 @@ double toleranceShare(MarkingKind kind, ColourIndex c)
     case Blue: return 0.06;
     case Violet: return 0.05;
     case Grey: return 0.02;
-    case Gold: return 0.07;
+    case Gold: return 0.1;
     case Silver: return 0.02;
     default: return 0;
     }
