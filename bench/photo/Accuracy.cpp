@@ -54,6 +54,14 @@ const char* backgroundName(synth::Background b)
     case synth::Background::GreyMat: return "grey mat";
     case synth::Background::GreenMat: return "green mat";
     case synth::Background::Wood: return "wood";
+    case synth::Background::BlueMat: return "blue mat";
+    case synth::Background::DarkFabric: return "dark fabric";
+    case synth::Background::GreyCard: return "grey card";
+    case synth::Background::Perfboard: return "perfboard";
+    case synth::Background::GridMat: return "grid mat";
+    case synth::Background::Copper: return "copper";
+    case synth::Background::Patterned: return "patterned";
+    case synth::Background::Panel: return "panel";
     }
     return "";
 }
@@ -64,6 +72,10 @@ const char* bodyName(synth::BodyPaint b)
     case synth::BodyPaint::Beige: return "beige";
     case synth::BodyPaint::LightBlue: return "light blue";
     case synth::BodyPaint::DarkBlue: return "dark blue";
+    case synth::BodyPaint::Turquoise: return "turquoise";
+    case synth::BodyPaint::Mint: return "mint";
+    case synth::BodyPaint::DarkGreen: return "dark green";
+    case synth::BodyPaint::GreyWhite: return "grey-white";
     }
     return "";
 }

@@ -1162,34 +1162,41 @@ int measureReal(const std::string& dir, const std::string& here, bool verbose)
 }
 
 // Generated photos measured as the real ones are, each part where its
-// truth puts it.
-int measureGenerated(std::uint64_t first, int count, bool verbose)
+// truth puts it (parts cut off by the frame left out).
+int measureGenerated(
+    std::uint64_t first, int count, std::optional<synth::Scene> scene, bool verbose)
 {
     synth::keepFreedMemory();
     std::vector<PartFigure> parts;
+    synth::Overrides overrides;
+    overrides.scene = scene;
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
-        const synth::Photo photo = synth::generate(seed);
+        const synth::Photo photo = synth::generate(seed, overrides);
         const std::vector<std::uint8_t> bytes(photo.bytes.begin(), photo.bytes.end());
         const auto rgb = decode(bytes);
         if (!rgb)
             continue;
-        const synth::Truth& t = photo.truth;
-        Annotation a;
-        a.photo = "synth/" + std::to_string(seed);
-        a.part = 1;
-        a.end1
-            = {float((t.box[0].x() + t.box[3].x()) / 2), float((t.box[0].y() + t.box[3].y()) / 2)};
-        a.end2
-            = {float((t.box[1].x() + t.box[2].x()) / 2), float((t.box[1].y() + t.box[2].y()) / 2)};
-        a.width = float(t.bodyWidth);
-        const cv::Point2f along = a.end2 - a.end1;
-        a.first = along.x * float(t.axis.x()) + along.y * float(t.axis.y()) > 0 ? 1 : 2;
-        Label label;
-        for (photo::ColourIndex c : t.bands)
-            label.bands.push_back(int(c));
-        parts.push_back(measurePart(*rgb, bytes, a, label));
-        printPart(parts.back(), verbose);
+        for (std::size_t k = 0; k < photo.truth.parts.size(); ++k) {
+            const synth::PartTruth& t = photo.truth.parts[k];
+            if (t.cutOff)
+                continue;
+            Annotation a;
+            a.photo = "synth/" + std::to_string(seed);
+            a.part = int(k) + 1;
+            a.end1 = {
+                float((t.box[0].x() + t.box[3].x()) / 2), float((t.box[0].y() + t.box[3].y()) / 2)};
+            a.end2 = {
+                float((t.box[1].x() + t.box[2].x()) / 2), float((t.box[1].y() + t.box[2].y()) / 2)};
+            a.width = float(t.bodyWidth);
+            const cv::Point2f along = a.end2 - a.end1;
+            a.first = along.x * float(t.axis.x()) + along.y * float(t.axis.y()) > 0 ? 1 : 2;
+            Label label;
+            for (photo::ColourIndex c : t.bands)
+                label.bands.push_back(int(c));
+            parts.push_back(measurePart(*rgb, bytes, a, label));
+            printPart(parts.back(), verbose);
+        }
     }
     printTables(parts);
     return 0;
@@ -1272,8 +1279,18 @@ int main(int argc, char** argv)
 {
     const std::string here = TELVINO_MEASURE_DIR;
     const bool verbose = argc > 1 && std::string_view(argv[argc - 1]) == "-v";
-    if (argc >= 4 && std::string_view(argv[1]) == "--synth")
-        return measureGenerated(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]), verbose);
+    if (argc >= 4 && std::string_view(argv[1]) == "--synth") {
+        std::optional<synth::Scene> scene;
+        if (argc > 4 && argv[4][0] != '-') {
+            scene = synth::sceneNamed(argv[4]);
+            if (!scene) {
+                std::fprintf(stderr, "%s: no scene named %s\n", argv[0], argv[4]);
+                return 2;
+            }
+        }
+        return measureGenerated(
+            std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]), scene, verbose);
+    }
     if (argc >= 4 && std::string_view(argv[1]) == "--draw") {
         // Text is drawn with the platform's fonts.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -1285,7 +1302,7 @@ int main(int argc, char** argv)
         return measureReal(argv[1], here, verbose);
     std::fprintf(stderr,
         "usage: %s PHOTO_DIR [-v]\n"
-        "       %s --synth FIRST_SEED COUNT [-v]\n"
+        "       %s --synth FIRST_SEED COUNT [SCENE] [-v]\n"
         "       %s --draw PHOTO_DIR OUT_DIR [PHOTO...]\n",
         argv[0], argv[0], argv[0]);
     return 2;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// telvino-synth-photo SEED [COUNT [DIR]]: writes COUNT generated photos from
-// SEED on into DIR (default: the current folder), each with a sidecar of
-// its true bands, and prints what each shows.
+// telvino-synth-photo [--scene NAME] SEED [COUNT [DIR]]: writes COUNT
+// generated photos from SEED on into DIR (default: the current folder), each
+// with a sidecar of its true bands, and prints what each shows. NAME is one
+// of the scenes (dome, phone, sorter, bench, small, real-like); without it
+// the classic style.
 #include "SynthPhoto.h"
 
 #include <QFile>
@@ -9,20 +11,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: %s SEED [COUNT [DIR]]\n", argv[0]);
+    telvino::synth::Overrides overrides;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--scene") == 0) {
+        overrides.scene = telvino::synth::sceneNamed(argv[2]);
+        if (!overrides.scene) {
+            std::fprintf(stderr, "%s: no scene named %s\n", argv[0], argv[2]);
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc - first < 1 || argc - first > 3) {
+        std::fprintf(stderr, "usage: %s [--scene NAME] SEED [COUNT [DIR]]\n", argv[0]);
         return 2;
     }
-    const std::uint64_t seed = std::strtoull(argv[1], nullptr, 10);
-    const int count = argc > 2 ? std::atoi(argv[2]) : 1;
-    const std::string dir = argc > 3 ? argv[3] : ".";
+    const std::uint64_t seed = std::strtoull(argv[first], nullptr, 10);
+    const int count = argc > first + 1 ? std::atoi(argv[first + 1]) : 1;
+    const std::string dir = argc > first + 2 ? argv[first + 2] : ".";
     telvino::synth::keepFreedMemory();
     for (int i = 0; i < count; ++i) {
-        const auto photo = telvino::synth::generate(seed + std::uint64_t(i));
+        const auto photo = telvino::synth::generate(seed + std::uint64_t(i), overrides);
         const std::string base = dir + "/photo-" + std::to_string(seed + std::uint64_t(i));
         const std::string name
             = base + (photo.fileType == telvino::synth::FileType::Jpeg ? ".jpg" : ".png");
