@@ -363,6 +363,7 @@ struct Shot {
     // on linear light, and a shoulder for the highlights), colour
     // saturation, sharpening, and a blur across one direction (the hand).
     double contrast = 1, shoulder = 0, saturation = 1, sharpen = 0, shake = 0, shakeAngle = 0;
+    double hueTurn = 0; // radians, round the grey axis: a phone's colour rendering
     double chromaNoise = 0;
 };
 
@@ -1207,7 +1208,8 @@ Ground groundFor(Random& rng, cv::RNG& noise, Background kind, cv::Size size, do
         g.grain = rng.uniform(0.01, 0.04);
         break;
     case Background::Panel:
-        g.colour = Rgb{0.9, 0.95, 1.0} * rng.uniform(0.95, 1.1);
+        // Lit from behind to about L 90, below the LEDs' clipped cores.
+        g.colour = Rgb{0.9, 0.95, 1.0} * rng.uniform(0.72, 0.84);
         g.grain = rng.uniform(0.003, 0.01);
         g.coarse = rng.uniform(0.01, 0.03);
         g.emits = true;
@@ -1408,7 +1410,7 @@ void addSpots(const Shot& s, cv::Mat& linear)
         Field core, glow;
         cv::exp(d2 * -1.0, core);
         cv::exp(d2 * (-1.0 / 9), glow);
-        const Field add = (core * 4 + glow * 0.6) * spot.strength;
+        const Field add = (core * 4 + glow * 0.15) * spot.strength;
         cv::Mat target = linear(region);
         target += threeChannels(add * 0.95, add * 0.98, add * 1.0);
     }
@@ -1447,12 +1449,18 @@ cv::Mat exposeScene(const Shot& s, cv::RNG& rng, cv::Mat& linear)
             o[i] = gamma[std::size_t(std::min(v, 1.f) * top)];
         }
     }
-    if (s.saturation != 1) {
+    if (s.saturation != 1 || s.hueTurn != 0) {
+        // Saturation and hue round the grey axis: chroma as two
+        // differences from the luma, scaled and turned.
         std::vector<cv::Mat> ch;
         cv::split(out, ch);
         const cv::Mat luma = ch[0] * 0.299 + ch[1] * 0.587 + ch[2] * 0.114;
-        for (cv::Mat& c : ch)
-            c = luma + (c - luma) * s.saturation;
+        const cv::Mat i = (ch[0] - luma) * s.saturation, q = (ch[2] - luma) * s.saturation;
+        const double c = std::cos(s.hueTurn), sn = std::sin(s.hueTurn);
+        const cv::Mat r = luma + i * c - q * sn, b = luma + i * sn + q * c;
+        ch[0] = r;
+        ch[2] = b;
+        ch[1] = (luma - 0.299 * r - 0.114 * b) / 0.587;
         cv::merge(ch, out);
     }
     if (s.sharpen > 0) {
@@ -1472,7 +1480,9 @@ cv::Mat exposeScene(const Shot& s, cv::RNG& rng, cv::Mat& linear)
         for (std::size_t x = 0; x < width; ++x)
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::size_t i = 3 * x + c;
-                const float v = in[i] + luma * l[x] + chroma * g[i];
+                // What the sensor clipped stays clipped: its noise came
+                // before the clipping.
+                const float v = in[i] >= 254.5f ? 255.f : in[i] + luma * l[x] + chroma * g[i];
                 o[i] = std::uint8_t(std::clamp(v, 0.f, 255.f) + 0.5f);
             }
     }
@@ -1790,6 +1800,7 @@ void cameraFor(Random& rng, Scene scene, Light light, Shot& s)
         s.noise = rng.uniform(1.5, 4.0);
         s.chromaNoise = rng.uniform(1.0, 3.0);
         s.saturation = rng.uniform(0.75, 1.05);
+        s.hueTurn = rng.uniform(-0.17, 0.17);
         s.sharpen = rng.uniform(0.3, 1.0);
         break;
     case Scene::Sorter:
@@ -1844,7 +1855,20 @@ int jpegQualityFor(Random& rng, Scene scene)
     }
 }
 
-Photo generateScene(std::uint64_t seed, const Overrides& o)
+// A scene as planned from its seed before anything is drawn: the frame's
+// light and camera, the parts where they lie, and what the drawing still
+// draws from the seed.
+struct Layout {
+    Scene scene = Scene::Bench;
+    Shot frame;
+    std::vector<Part> parts;
+    double length = 0; // the parts' usual length, for the grounds' texture
+    Background background = Background::Paper;
+    FileType fileType = FileType::Jpeg;
+    Random rng{0};
+};
+
+Layout planScene(std::uint64_t seed, const Overrides& o)
 {
     Random rng(seed);
     Scene scene = *o.scene;
@@ -1852,10 +1876,9 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
         scene = pick<Scene>(rng,
             {{Scene::Dome, 2}, {Scene::PhoneCrop, 2}, {Scene::Sorter, 1.5}, {Scene::Bench, 2.5},
                 {Scene::Small, 2}});
-    Photo photo;
-    Truth& truth = photo.truth;
-    truth.scene = scene;
-    photo.fileType = o.fileType.value_or(FileType::Jpeg);
+    Layout layout;
+    layout.scene = scene;
+    layout.fileType = o.fileType.value_or(FileType::Jpeg);
 
     // The frame, and how long the parts are in it.
     Shot frame;
@@ -1871,7 +1894,8 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
     case Scene::PhoneCrop:
         frame.width = int(rng.uniform(1150, 1400));
         frame.height = int(frame.width * rng.uniform(0.33, 0.45));
-        length = frame.width * rng.uniform(0.55, 0.85);
+        // The crop holds the whole body, its width too.
+        length = std::min(frame.width * rng.uniform(0.55, 0.85), frame.height * 1.9);
         break;
     case Scene::Sorter:
         frame.width = 640;
@@ -1903,8 +1927,8 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
 
     const Light light = lightFor(rng, scene);
     lightUp(rng, light, frame);
-    truth.background = o.background.value_or(backgroundFor(rng, scene));
-    frame.background = truth.background;
+    layout.background = o.background.value_or(backgroundFor(rng, scene));
+    frame.background = layout.background;
     cameraFor(rng, scene, light, frame);
     // The dome set's bodies measure L 77 beside white paper at about 90,
     // lighter against it than the development photos' (L 39 beside 75).
@@ -1922,16 +1946,27 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
         return realBody(rng, body) * (paintScale / PaintScale);
     };
     if (scene == Scene::Sorter) {
-        for (int i = 0; i < 2; ++i) {
+        // Two LEDs seen over the panel, apart from each other and from the
+        // middle where the part lies.
+        frame.pool = rng.uniform(0, 0.06);
+        frame.vignette = rng.uniform(0, 0.06);
+        frame.slopeX = rng.uniform(-0.05, 0.05);
+        frame.slopeY = rng.uniform(-0.05, 0.05);
+        while (frame.spots.size() < 2) {
             Spot spot;
-            spot.x = rng.uniform(0.05, 0.95) * frame.width;
-            spot.y = rng.uniform(0.05, 0.95) * frame.height;
+            spot.x = rng.uniform(0.1, 0.9) * frame.width;
+            spot.y = rng.uniform(0.1, 0.9) * frame.height;
             spot.radius = rng.uniform(6, 16);
-            spot.strength = rng.uniform(1.5, 4);
-            frame.spots.push_back(spot);
+            spot.strength = rng.uniform(2, 4);
+            const double fromMiddle
+                = std::hypot(spot.x - frame.width / 2.0, spot.y - frame.height / 2.0);
+            bool apart = fromMiddle > 0.9 * length;
+            for (const Spot& other : frame.spots)
+                apart = apart && std::hypot(spot.x - other.x, spot.y - other.y) > 12 * 16;
+            if (apart)
+                frame.spots.push_back(spot);
         }
     }
-
     // The parts: the first whole in the frame and nearest the middle, the
     // one a person means; on a bench the others anywhere apart from each
     // other, a fifth of them cut off by the frame.
@@ -2004,6 +2039,45 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
             parts.push_back(std::move(part));
         }
     }
+    layout.frame = frame;
+    layout.parts = std::move(parts);
+    layout.length = length;
+    layout.rng = rng;
+    return layout;
+}
+
+Truth truthOf(const Layout& layout)
+{
+    Truth truth;
+    truth.scene = layout.scene;
+    truth.background = layout.background;
+    truth.width = layout.frame.width;
+    truth.height = layout.frame.height;
+    for (const Part& p : layout.parts)
+        truth.parts.push_back(truthOf(p));
+    const PartTruth& first = truth.parts.front();
+    truth.kind = first.kind;
+    truth.bands = first.bands;
+    truth.box = first.box;
+    truth.bandCentres = first.bandCentres;
+    truth.bandWidths = first.bandWidths;
+    truth.axis = first.axis;
+    truth.bodyLength = first.bodyLength;
+    truth.bodyWidth = first.bodyWidth;
+    truth.body = first.body;
+    truth.framing = layout.scene == Scene::PhoneCrop ? Framing::TightCrop : Framing::Scene;
+    return truth;
+}
+
+Photo generateScene(std::uint64_t seed, const Overrides& o)
+{
+    Layout layout = planScene(seed, o);
+    Random& rng = layout.rng;
+    const Shot& frame = layout.frame;
+    const std::vector<Part>& parts = layout.parts;
+    Photo photo;
+    photo.truth = truthOf(layout);
+    photo.fileType = layout.fileType;
 
     // The ground, the parts' shadows, their leads, their bodies, then the
     // lamp over all of it and the LEDs seen directly.
@@ -2011,7 +2085,7 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
     cv::Mat linear(frame.height, frame.width, CV_32FC3);
     {
         const Ground ground
-            = groundFor(rng, random, truth.background, {frame.width, frame.height}, length);
+            = groundFor(rng, random, layout.background, {frame.width, frame.height}, layout.length);
         eachBand(frame,
             [&](const cv::Rect& band) { groundOver(frame, ground, band).copyTo(linear(band)); });
     }
@@ -2033,22 +2107,9 @@ Photo generateScene(std::uint64_t seed, const Overrides& o)
     for (int y = 0; y < frame.height; ++y)
         std::memcpy(image.scanLine(y), rgb.ptr(y), std::size_t(frame.width) * 3);
     photo.image = image;
-    const int quality = jpegQualityFor(rng, scene);
+    const int quality = jpegQualityFor(rng, layout.scene);
     photo.bytes = photo.fileType == FileType::Jpeg ? encodeJpeg(image, quality) : encodePng(image);
 
-    for (const Part& p : parts)
-        truth.parts.push_back(truthOf(p));
-    const PartTruth& first = truth.parts.front();
-    truth.kind = first.kind;
-    truth.bands = first.bands;
-    truth.box = first.box;
-    truth.bandCentres = first.bandCentres;
-    truth.bandWidths = first.bandWidths;
-    truth.axis = first.axis;
-    truth.bodyLength = first.bodyLength;
-    truth.bodyWidth = first.bodyWidth;
-    truth.body = first.body;
-    truth.framing = scene == Scene::PhoneCrop ? Framing::TightCrop : Framing::Scene;
     return photo;
 }
 
@@ -2297,6 +2358,8 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     part.body = truth.body;
     part.bandInFrame.assign(truth.bands.size(), true);
     truth.parts = {part};
+    truth.width = s.width;
+    truth.height = s.height;
     return photo;
 }
 
@@ -2360,6 +2423,13 @@ QByteArray encodeJpeg(const QImage& image, int quality)
         bytes = QByteArray(reinterpret_cast<const char*>(job.out), qsizetype(job.outSize));
     std::free(job.out);
     return bytes;
+}
+
+Truth layout(std::uint64_t seed, const Overrides& overrides)
+{
+    if (!overrides.scene)
+        return generate(seed, overrides).truth;
+    return truthOf(planScene(seed, overrides));
 }
 
 void keepFreedMemory()

@@ -98,6 +98,8 @@ struct Truth {
     Framing framing = Framing::Scene;
     std::optional<Scene> scene;   // empty for the classic style
     std::vector<PartTruth> parts; // every part, the first one first
+    int width = 0;                // of the photo, pixels
+    int height = 0;
 };
 
 // Anything left unset is drawn from the seed.
@@ -130,6 +132,11 @@ struct Photo {
 };
 
 Photo generate(std::uint64_t seed, const Overrides& overrides = {});
+
+// The truth generate() gives for a seed, without drawing the photo: for a
+// scene a small share of the cost, for looking at where parts lie over
+// many seeds. The classic style draws all the same.
+Truth layout(std::uint64_t seed, const Overrides& overrides = {});
 
 // For a program that generates many photos: memory freed after one photo is
 // kept for the next instead of going back to the system, whose fresh pages
