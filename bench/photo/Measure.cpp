@@ -1109,12 +1109,12 @@ void printPart(const PartFigure& p, bool verbose)
 {
     std::printf("%s %d %s %-6s kind %d body %5.1f %5.1f %5.1f bal %5.1f %5.1f %5.1f sheen %4.1f "
                 "hi %4.1f@%.2f clip %.3f bg %5.1f %5.1f %5.1f tex %4.1f noise %.2f/%.2f lead "
-                "%5.1f side %4.1f q %d share %.3f bands %s\n",
+                "%5.1f/%5.1f side %4.1f q %d share %.3f bands %s\n",
         p.photo.c_str(), p.part, bodyFamily(p.bodyRaw).c_str(), p.light.c_str(), p.readerKind,
         p.bodyRaw[0], p.bodyRaw[1], p.bodyRaw[2], p.bodyBalanced[0], p.bodyBalanced[1],
         p.bodyBalanced[2], p.bodySheen, p.highlight, p.highlightPlace, p.clipped, p.background[0],
         p.background[1], p.background[2], p.texture, p.noiseBody, p.noiseBackground, p.leadGlare,
-        p.sideEdge, p.quality, p.share, p.bandsFound ? "found" : "NOT FOUND");
+        p.leadMiddle, p.sideEdge, p.quality, p.share, p.bandsFound ? "found" : "NOT FOUND");
     if (!verbose)
         return;
     for (const BandFigure& b : p.bands) {

@@ -927,7 +927,7 @@ LabColour measuredPaint(ColourIndex c)
 // As albedo, at the scale of the body the figures were taken against: a
 // beige body measured at L 78 reflects about this much of what white
 // paper does, from the bodies' lightness against the paper beside them.
-constexpr double PaintScale = 0.55;
+constexpr double PaintScale = 0.45;
 
 Rgb realPaint(ColourIndex c)
 {
@@ -967,9 +967,15 @@ Rgb realBody(Random& rng, BodyPaint body)
 // machine's backlit panel.
 enum class Light { Dome, Soft, Hard, Flash, Over, Backlit };
 
-// What a body's paint and gloss are under a light, and how its metal
-// shines: the dome flattens the highlight and makes gold a lighter body
-// with a dark lower edge; a hard light or a flash gives a narrow glint.
+// Where a light comes from and how much of it is ambient, how strong the
+// part's shadow is, how its metal shines and its leads glare. The dome
+// flattens the highlight and makes gold a lighter body with a dark lower
+// edge (the dome set: gold L 86, a 0, b 21 beside the body's 77, -1, 21);
+// elsewhere the metal's sheen is set to what photo_measure finds on the
+// development photos' gold (its lightness spreading across the band 1.6
+// times the body's under soft light, 1.3 under hard, 2.0 under a flash),
+// and the leads' to their glare (L 93 to 99 at their brightest, the
+// brightest twentieth clipped under hard light and flash).
 void lightUp(Random& rng, Light light, Shot& s)
 {
     double elevation = 0;
@@ -994,10 +1000,10 @@ void lightUp(Random& rng, Light light, Shot& s)
         s.shadowStrength = rng.uniform(0.1, 0.25);
         s.metalRoom = rng.uniform(0.45, 0.75);
         s.metalEdge = rng.uniform(0.05, 0.3);
-        s.metalGloss = rng.uniform(0.7, 1.5);
+        s.metalGloss = rng.uniform(1.2, 2.2);
         s.metalShine = rng.uniform(4, 10);
         s.metalDiffuse = 0.3;
-        s.leadGlare = rng.uniform(0.8, 1.5);
+        s.leadGlare = rng.uniform(1.2, 2.0);
         break;
     case Light::Hard:
     case Light::Over:
@@ -1007,10 +1013,10 @@ void lightUp(Random& rng, Light light, Shot& s)
         s.shadowStrength = rng.uniform(0.25, 0.45);
         s.metalRoom = rng.uniform(0.25, 0.5);
         s.metalEdge = rng.uniform(0.05, 0.35);
-        s.metalGloss = rng.uniform(1.2, 2.2);
+        s.metalGloss = rng.uniform(1.6, 2.8);
         s.metalShine = rng.uniform(8, 20);
         s.metalDiffuse = 0.25;
-        s.leadGlare = rng.uniform(1.0, 2.0);
+        s.leadGlare = rng.uniform(1.5, 2.5);
         break;
     case Light::Flash:
         elevation = rng.uniform(78, 90);
@@ -1019,7 +1025,7 @@ void lightUp(Random& rng, Light light, Shot& s)
         s.shadowStrength = rng.uniform(0.25, 0.4);
         s.metalRoom = rng.uniform(0.2, 0.4);
         s.metalEdge = rng.uniform(0.1, 0.4);
-        s.metalGloss = rng.uniform(1.6, 2.6);
+        s.metalGloss = rng.uniform(2.0, 3.2);
         s.metalShine = rng.uniform(10, 24);
         s.metalDiffuse = 0.2;
         s.leadGlare = rng.uniform(1.5, 2.5);
@@ -1042,12 +1048,14 @@ void lightUp(Random& rng, Light light, Shot& s)
     s.lx = std::cos(azimuth) * std::cos(elevation);
     s.ly = std::sin(azimuth) * std::cos(elevation);
     s.lz = std::sin(elevation);
-    s.leadShine = light == Light::Dome ? rng.uniform(4, 8) : rng.uniform(20, 60);
-    s.metalSparkle = light == Light::Dome ? rng.uniform(0.2, 0.4) : rng.uniform(0.4, 0.9);
+    s.leadShine = light == Light::Dome ? rng.uniform(4, 8) : rng.uniform(10, 30);
+    s.metalSparkle = light == Light::Dome ? rng.uniform(0.2, 0.4) : rng.uniform(0.7, 1.3);
     s.leadAlbedo = rng.uniform(0.3, 0.45);
 }
 
-// A body's own gloss under the light.
+// A body's own gloss under the light: the development photos' bodies show
+// a highlight 11 to 17 above their lightness under soft light, 20 or more
+// under hard light and flash.
 void glossUnder(Random& rng, Light light, Shot& s)
 {
     switch (light) {
@@ -1066,7 +1074,7 @@ void glossUnder(Random& rng, Light light, Shot& s)
         s.bodyShine = rng.uniform(25, 70);
         break;
     case Light::Flash:
-        s.bodyGloss = rng.uniform(0.35, 0.65);
+        s.bodyGloss = rng.uniform(0.2, 0.4);
         s.bodyShine = rng.uniform(30, 90);
         break;
     }
@@ -1144,13 +1152,13 @@ Ground groundFor(Random& rng, cv::RNG& noise, Background kind, cv::Size size, do
     case Background::Paper:
         g.colour = groundLab(rng, base.l, base.a, base.b, 0.4);
         g.grain = rng.uniform(0.02, 0.05);
-        g.coarse = rng.uniform(0.02, 0.06);
+        g.coarse = rng.uniform(0.015, 0.04);
         break;
     case Background::GreyMat:
     case Background::GreyCard:
         g.colour = groundLab(rng, base.l, base.a + rng.uniform(-3, 1), base.b, 1);
         g.grain = rng.uniform(0.03, 0.07);
-        g.coarse = rng.uniform(0.03, 0.08);
+        g.coarse = rng.uniform(0.02, 0.05);
         break;
     case Background::GreenMat:
         g.colour = groundLab(rng, base.l, base.a, base.b, 1);
@@ -1168,7 +1176,7 @@ Ground groundFor(Random& rng, cv::RNG& noise, Background kind, cv::Size size, do
     case Background::BlueMat:
         g.colour = groundLab(rng, base.l, base.a, base.b, 1);
         g.second = groundLab(rng, 80, 0, -12, 1);
-        g.streaks = rng.uniform(0.2, 0.6);
+        g.streaks = rng.uniform(0.1, 0.35);
         g.grain = rng.uniform(0.02, 0.05);
         g.coarse = rng.uniform(0.03, 0.08);
         break;
@@ -1216,7 +1224,7 @@ Ground groundFor(Random& rng, cv::RNG& noise, Background kind, cv::Size size, do
         break;
     }
     g.fine = valueNoise(noise, size, std::max(1.5, scale * 0.01));
-    g.cloud = valueNoise(noise, size, std::max(24.0, scale * 1.5));
+    g.cloud = valueNoise(noise, size, std::max(12.0, scale * 0.4));
     if (g.streaks > 0 || kind == Background::Wood || kind == Background::DarkFabric)
         g.streak = kind == Background::Wood
             ? valueNoise(noise, size, std::max(8.0, scale * 0.3))
@@ -1255,7 +1263,7 @@ cv::Mat groundOver(const Shot& s, const Ground& g, const cv::Rect& region)
     case Background::BlueMat:
     case Background::Copper:
         // Scratches on the mat, brushing on the copper: the streaks' peaks.
-        share = smoothstep(g.streak(region), 0.86, 0.98) * g.streaks;
+        share = smoothstep(g.streak(region), 0.9, 0.99) * g.streaks;
         if (g.kind == Background::Copper)
             texture += (g.streak(region) - 0.5) * g.streaks;
         break;
@@ -1578,7 +1586,7 @@ void shapePart(Random& rng, Light light, const std::array<Rgb, 12>& paints, cons
     // one on 30 to 60 % of the edges between bands, two or three pixels
     // wide, mostly lighter beside dark bands, and on 70 % of the bands'
     // edges at a cap, lighter by 6).
-    const bool rims = rng.chance(0.3);
+    const bool rims = rng.chance(0.2);
     const double rimShare = rng.uniform(0.1, 0.3), rimMix = rng.uniform(0.3, 0.6);
     const double rimGain = rng.chance(0.7) ? rng.uniform(1.05, 1.3) : rng.uniform(0.75, 0.95);
     const bool capRims = rng.chance(0.6);
@@ -1731,7 +1739,7 @@ Light lightFor(Random& rng, Scene scene)
         return pick<Light>(rng, {{Light::Soft, 0.45}, {Light::Hard, 0.35}, {Light::Flash, 0.2}});
     default:
         return pick<Light>(rng,
-            {{Light::Soft, 0.4}, {Light::Hard, 0.33}, {Light::Flash, 0.15}, {Light::Over, 0.12}});
+            {{Light::Soft, 0.42}, {Light::Hard, 0.33}, {Light::Flash, 0.15}, {Light::Over, 0.1}});
     }
 }
 
@@ -1778,7 +1786,7 @@ void cameraFor(Random& rng, Scene scene, Light light, Shot& s)
     s.contrast = rng.uniform(1.1, 1.45);
     s.shoulder = rng.uniform(0, 0.3);
     s.saturation = rng.uniform(0.9, 1.1);
-    s.sharpen = rng.uniform(0, 0.4);
+    s.sharpen = rng.uniform(0, 0.3);
     s.vignette = rng.uniform(0, 0.2);
     switch (scene) {
     case Scene::Dome:
@@ -1816,7 +1824,7 @@ void cameraFor(Random& rng, Scene scene, Light light, Shot& s)
     default: break;
     }
     if (light == Light::Over)
-        exposure *= rng.uniform(1.8, 3.0);
+        exposure *= rng.uniform(2.5, 4.0);
     if (light == Light::Flash)
         s.vignette = rng.uniform(0.3, 0.6);
     if (scene != Scene::Dome && scene != Scene::Sorter && rng.chance(0.15)) {
