@@ -1048,7 +1048,7 @@ void lightUp(Random& rng, Light light, Shot& s)
     s.lx = std::cos(azimuth) * std::cos(elevation);
     s.ly = std::sin(azimuth) * std::cos(elevation);
     s.lz = std::sin(elevation);
-    s.leadShine = light == Light::Dome ? rng.uniform(4, 8) : rng.uniform(10, 30);
+    s.leadShine = light == Light::Dome ? rng.uniform(6, 12) : rng.uniform(30, 90);
     s.metalSparkle = light == Light::Dome ? rng.uniform(0.2, 0.4) : rng.uniform(0.7, 1.3);
     s.leadAlbedo = rng.uniform(0.3, 0.45);
 }
@@ -1619,7 +1619,8 @@ void shapePart(Random& rng, Light light, const std::array<Rgb, 12>& paints, cons
     s.metalEdgeSide = std::abs(lv) < 0.05 ? (rng.chance(0.5) ? 1 : -1) : lv > 0 ? -1 : 1;
 
     s.leads = leads;
-    s.leadRadius = std::max(1.0, 2 * s.radius * rng.uniform(0.05, 0.08));
+    // A lead of 0.6 mm on a body of 2.3 to 2.5: a quarter of its width.
+    s.leadRadius = std::max(1.0, 2 * s.radius * rng.uniform(0.1, 0.14));
     for (int side = 0; side < 2; ++side) {
         const double reach = length * leadReach * rng.uniform(0.5, 1.5);
         s.leadPaths[std::size_t(side)]
