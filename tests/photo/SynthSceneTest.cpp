@@ -269,13 +269,14 @@ TEST(SceneLayoutTest, a_scene_heeds_the_first_parts_marking_and_the_ground)
 
 TEST(DomeSceneTest, one_small_four_band_carbon_part_on_white_paper_in_full_hd)
 {
+    // The frame's size from the layout: SceneSeedTest checks that it is the
+    // drawn photo's.
     synth::Overrides o;
     o.scene = Scene::Dome;
-    const synth::Photo photo = synth::generate(1, o);
-    EXPECT_EQ(photo.image.width(), 1920);
-    EXPECT_EQ(photo.image.height(), 1080);
     for (std::uint64_t seed = 0; seed < 200; ++seed) {
         const synth::Truth t = synth::layout(seed, o);
+        EXPECT_EQ(t.width, 1920);
+        EXPECT_EQ(t.height, 1080);
         ASSERT_EQ(t.parts.size(), 1u) << "seed " << seed;
         EXPECT_EQ(t.kind, photo::MarkingKind::R4);
         EXPECT_EQ(t.body, synth::BodyPaint::Beige);
