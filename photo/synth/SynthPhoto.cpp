@@ -1788,7 +1788,8 @@ void cameraFor(Random& rng, Scene scene, Light light, Shot& s)
     s.shoulder = rng.uniform(0, 0.3);
     s.saturation = rng.uniform(0.9, 1.1);
     s.sharpen = rng.uniform(0, 0.3);
-    s.vignette = rng.uniform(0, 0.2);
+    // Phones darken their corners, some of the development photos to half.
+    s.vignette = rng.chance(0.4) ? rng.uniform(0.2, 0.6) : rng.uniform(0, 0.15);
     switch (scene) {
     case Scene::Dome:
         kelvinLo = 5000;
