@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo reader against generated photos whose bands are known:
-//   photo_accuracy FIRST_SEED COUNT [-v]
+//   photo_accuracy FIRST_SEED COUNT [--scene NAME] [-v]
 // prints the share read right, declined, and read wrong with confidence,
 // by body, background and framing; -v names every photo not read right.
 // With PHOTO_CACHE=DIR in the environment each generated photo is kept in
 // DIR and taken from there the next time: drawing costs more than reading.
+//
+// Without --scene it counts photos of the classic style, each read right
+// when the proposal's kind and bands are its part's. With --scene NAME
+// (dome, phone, sorter, bench, small, real-like) it counts parts: the
+// proposal is matched to the part whose body holds its centre (the nearest
+// one, within a body length), which is read right if the bands are its
+// own and wrong if not; every part the proposal is not matched to is
+// declined, and a proposal matched to none is wrong for the first part.
+// The reader proposes one part per photo, so on a photo of several the
+// others count as declined. Parts the frame cuts off are counted apart
+// ("cut off"), not in the rest: right there is declining them, wrong is
+// proposing a reading of one.
 #include "Pipeline.h"
 #include "SynthPhoto.h"
 
@@ -16,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -38,13 +51,13 @@ std::string names(const std::vector<photo::ColourIndex>& bands)
     return out;
 }
 
-void print(const char* label, const Tally& t)
+void print(const char* label, const Tally& t, const char* unit = "photos")
 {
     if (t.total() == 0)
         return;
     const double n = t.total();
-    std::printf("%-12s %5d photos  right %5.1f %%  declined %5.1f %%  wrong %5.1f %%\n", label,
-        t.total(), 100 * t.right / n, 100 * t.declined / n, 100 * t.wrong / n);
+    std::printf("%-12s %5d %-6s  right %5.1f %%  declined %5.1f %%  wrong %5.1f %%\n", label,
+        t.total(), unit, 100 * t.right / n, 100 * t.declined / n, 100 * t.wrong / n);
 }
 
 const char* backgroundName(synth::Background b)
@@ -54,6 +67,14 @@ const char* backgroundName(synth::Background b)
     case synth::Background::GreyMat: return "grey mat";
     case synth::Background::GreenMat: return "green mat";
     case synth::Background::Wood: return "wood";
+    case synth::Background::BlueMat: return "blue mat";
+    case synth::Background::DarkFabric: return "dark fabric";
+    case synth::Background::GreyCard: return "grey card";
+    case synth::Background::Perfboard: return "perfboard";
+    case synth::Background::GridMat: return "grid mat";
+    case synth::Background::Copper: return "copper";
+    case synth::Background::Patterned: return "patterned";
+    case synth::Background::Panel: return "panel";
     }
     return "";
 }
@@ -64,6 +85,10 @@ const char* bodyName(synth::BodyPaint b)
     case synth::BodyPaint::Beige: return "beige";
     case synth::BodyPaint::LightBlue: return "light blue";
     case synth::BodyPaint::DarkBlue: return "dark blue";
+    case synth::BodyPaint::Turquoise: return "turquoise";
+    case synth::BodyPaint::Mint: return "mint";
+    case synth::BodyPaint::DarkGreen: return "dark green";
+    case synth::BodyPaint::GreyWhite: return "grey-white";
     }
     return "";
 }
@@ -74,6 +99,114 @@ struct Cached {
     synth::Truth truth;
     int width = 0, height = 0;
 };
+
+// A scene's photo kept with the truth of every part: the first line as for
+// the classic style, then a line per part (kind, body, cut off, the box's
+// eight coordinates, the bands).
+std::optional<Cached> cachedScene(const std::string& base)
+{
+    std::ifstream facts(base + ".txt"), bytes(base + ".bin", std::ios::binary);
+    Cached c;
+    int kind = 0, body = 0, background = 0, framing = 0, parts = 0;
+    if (!(facts >> c.width >> c.height >> background >> framing >> parts) || !bytes)
+        return std::nullopt;
+    c.truth.background = synth::Background(background);
+    c.truth.framing = synth::Framing(framing);
+    for (int i = 0; i < parts; ++i) {
+        synth::PartTruth p;
+        int cut = 0, n = 0;
+        if (!(facts >> kind >> body >> cut))
+            return std::nullopt;
+        p.kind = photo::MarkingKind(kind);
+        p.body = synth::BodyPaint(body);
+        p.cutOff = cut != 0;
+        for (QPointF& q : p.box) {
+            double x = 0, y = 0;
+            facts >> x >> y;
+            q = QPointF(x, y);
+        }
+        facts >> n;
+        for (int k = 0, b = 0; k < n && facts >> b; ++k)
+            p.bands.push_back(photo::ColourIndex(b));
+        if (int(p.bands.size()) != n)
+            return std::nullopt;
+        c.truth.parts.push_back(p);
+    }
+    if (c.truth.parts.empty())
+        return std::nullopt;
+    c.truth.kind = c.truth.parts.front().kind;
+    c.truth.body = c.truth.parts.front().body;
+    c.truth.bands = c.truth.parts.front().bands;
+    c.truth.box = c.truth.parts.front().box;
+    std::stringstream all;
+    all << bytes.rdbuf();
+    const std::string s = all.str();
+    c.bytes = QByteArray(s.data(), qsizetype(s.size()));
+    if (c.bytes.isEmpty())
+        return std::nullopt;
+    return c;
+}
+
+Cached generatedScene(std::uint64_t seed, synth::Scene scene)
+{
+    const char* dir = std::getenv("PHOTO_CACHE");
+    const std::string base = dir
+        ? std::string(dir) + "/" + std::string(synth::sceneName(scene)) + "-" + std::to_string(seed)
+        : std::string();
+    if (dir)
+        if (auto c = cachedScene(base))
+            return *c;
+    synth::Overrides overrides;
+    overrides.scene = scene;
+    synth::Photo p = synth::generate(seed, overrides);
+    Cached c{p.bytes, p.truth, p.image.width(), p.image.height()};
+    if (dir) {
+        std::ofstream facts(base + ".txt"), bytes(base + ".bin", std::ios::binary);
+        facts << c.width << ' ' << c.height << ' ' << int(c.truth.background) << ' '
+              << int(c.truth.framing) << ' ' << c.truth.parts.size() << '\n';
+        for (const synth::PartTruth& part : c.truth.parts) {
+            facts << int(part.kind) << ' ' << int(part.body) << ' ' << int(part.cutOff);
+            for (const QPointF& q : part.box)
+                facts << ' ' << q.x() << ' ' << q.y();
+            facts << ' ' << part.bands.size();
+            for (photo::ColourIndex b : part.bands)
+                facts << ' ' << int(b);
+            facts << '\n';
+        }
+        bytes.write(c.bytes.constData(), c.bytes.size());
+    }
+    return c;
+}
+
+// Which part a proposal is of: the one whose body holds its centre, else
+// the nearest within a body length; -1 for none.
+int partOf(const synth::Truth& truth, const photo::Proposal& proposal)
+{
+    double x = 0, y = 0;
+    for (const photo::Point& p : proposal.box) {
+        x += p.x / 4;
+        y += p.y / 4;
+    }
+    int best = -1;
+    double bestDistance = 1e18;
+    for (std::size_t i = 0; i < truth.parts.size(); ++i) {
+        const auto& box = truth.parts[i].box;
+        const QPointF centre = (box[0] + box[2]) / 2;
+        const QPointF along = box[1] - box[0], across = box[3] - box[0];
+        const double length = std::hypot(along.x(), along.y());
+        const double width = std::hypot(across.x(), across.y());
+        const QPointF d(x - centre.x(), y - centre.y());
+        const double u = (d.x() * along.x() + d.y() * along.y()) / std::max(length, 1e-9);
+        const double v = (d.x() * across.x() + d.y() * across.y()) / std::max(width, 1e-9);
+        const bool inside = std::abs(u) <= length / 2 && std::abs(v) <= width / 2;
+        const double distance = inside ? 0 : std::hypot(d.x(), d.y());
+        if (distance < bestDistance && (inside || distance <= length)) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return best;
+}
 
 Cached generated(std::uint64_t seed)
 {
@@ -113,18 +246,121 @@ Cached generated(std::uint64_t seed)
     return c;
 }
 
+std::string said(const photo::Outcome& outcome)
+{
+    if (!outcome) {
+        std::string text
+            = std::string("declined: ") + std::string(photo::failureText(outcome.error().reason));
+        for (const auto& c : outcome.error().candidates)
+            text += " | " + names(c.bands) + " (" + std::to_string(c.confidence).substr(0, 4) + ")";
+        return text;
+    }
+    const auto& r = outcome->reading;
+    return names(r.bands) + " (" + std::to_string(r.confidence).substr(0, 4) + ")";
+}
+
+// A scene's photos, counted by part (see the top of this file).
+int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
+{
+    Tally all, cut;
+    std::map<std::string, Tally> byKind;
+    int offered = 0, counted = 0;
+    double readSeconds = 0;
+    std::vector<std::pair<double, bool>> margins;
+    for (int i = 0; i < count; ++i) {
+        const std::uint64_t seed = first + std::uint64_t(i);
+        const Cached p = generatedScene(seed, scene);
+        const auto started = std::chrono::steady_clock::now();
+        const photo::Outcome outcome
+            = photo::readBytes({reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
+                                   std::size_t(p.bytes.size())},
+                {});
+        readSeconds
+            += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const synth::Truth& t = p.truth;
+        int matched = outcome ? partOf(t, *outcome) : -1;
+        const bool stray = outcome && matched < 0;
+        if (stray)
+            matched = 0;
+        if (outcome && !stray && !t.parts[std::size_t(matched)].cutOff)
+            ++offered;
+        for (std::size_t k = 0; k < t.parts.size(); ++k) {
+            const synth::PartTruth& part = t.parts[k];
+            int verdict = 1; // 0 right, 1 declined, 2 wrong
+            bool correct = false;
+            if (outcome && int(k) == matched) {
+                correct = !stray && outcome->reading.kind == part.kind
+                    && outcome->reading.bands == part.bands;
+                verdict = correct ? 0 : 2;
+            }
+            if (part.cutOff) {
+                (verdict == 1 ? cut.right : cut.wrong)++;
+                continue;
+            }
+            ++counted;
+            if (outcome && int(k) == matched)
+                margins.emplace_back(outcome->reading.confidence, correct);
+            for (Tally* tally :
+                {&all, &byKind[bodyName(part.body)], &byKind[backgroundName(t.background)],
+                    &byKind[std::string(synth::sceneName(*t.scene))],
+                    &byKind[part.kind == photo::MarkingKind::R4 ? "4 bands" : "5 bands"]})
+                (verdict == 0 ? tally->right : verdict == 1 ? tally->declined : tally->wrong)++;
+            if (verbose && verdict != 0)
+                std::printf("seed %llu part %zu %dx%d %s %s %s: true %s, %s\n",
+                    static_cast<unsigned long long>(seed), k + 1, p.width, p.height,
+                    bodyName(part.body), backgroundName(t.background),
+                    std::string(synth::sceneName(*t.scene)).c_str(), names(part.bands).c_str(),
+                    int(k) == matched || !outcome ? said(outcome).c_str()
+                                                  : "another part proposed");
+        }
+    }
+    for (const auto& [label, tally] : byKind)
+        print(label.c_str(), tally, "parts");
+    print("all", all, "parts");
+    print("cut off", cut, "parts");
+    for (double threshold : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}) {
+        int right = 0, wrong = 0;
+        for (const auto& [margin, correct] : margins)
+            if (margin >= threshold)
+                (correct ? right : wrong)++;
+        std::printf("margin >= %.1f: right %5.1f %%  wrong %5.1f %%\n", threshold,
+            100.0 * right / std::max(1, counted), 100.0 * wrong / std::max(1, counted));
+    }
+    std::printf("proposal one of the photo's parts in the frame: %.1f %% of %d photos\n",
+        100.0 * offered / std::max(1, count), count);
+    std::printf(
+        "reading: %.1f ms a photo on average, decoding included\n", 1000 * readSeconds / count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    bool verbose = false;
+    std::optional<synth::Scene> scene;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-v") == 0) {
+            verbose = true;
+        } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+            scene = synth::sceneNamed(argv[++i]);
+            if (!scene) {
+                std::fprintf(stderr, "%s: no scene named %s\n", argv[0], argv[i]);
+                return 2;
+            }
+        } else {
+            argc = 0;
+        }
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FIRST_SEED COUNT [-v]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FIRST_SEED COUNT [--scene NAME] [-v]\n", argv[0]);
         return 2;
     }
     synth::keepFreedMemory();
     const std::uint64_t first = std::strtoull(argv[1], nullptr, 10);
     const int count = std::atoi(argv[2]);
-    const bool verbose = argc > 3 && std::strcmp(argv[3], "-v") == 0;
+    if (scene)
+        return tallyParts(first, count, *scene, verbose);
     Tally all;
     std::map<std::string, Tally> byKind;
     double readSeconds = 0;

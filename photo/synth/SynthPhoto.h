@@ -8,6 +8,13 @@
 // reader might lean on is drawn from the seed, so that a reader tuned on
 // some seeds is measured honestly on others. The same seed gives the same
 // photo, bit for bit.
+//
+// Two styles. The classic one, the default, is what the reader was first
+// built on: one part, most of the frame. The scenes are drawn as real
+// cameras saw the development photos (bench/photo/real-parts.tsv, measured
+// by photo_measure): paints, lights, rims, backgrounds, leads, blur and the
+// camera's own processing fitted to those figures, parts small in a large
+// frame, several in one photo, some cut off by the frame.
 
 #include "PhotoReader.h"
 
@@ -19,16 +26,64 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace telvino::synth {
 
-enum class Background { Paper, GreyMat, GreenMat, Wood };
-enum class BodyPaint { Beige, LightBlue, DarkBlue };
+// The first four are the classic style's; the scenes use all of them.
+enum class Background {
+    Paper,
+    GreyMat,
+    GreenMat,
+    Wood,
+    BlueMat,
+    DarkFabric,
+    GreyCard,
+    Perfboard,
+    GridMat,
+    Copper,
+    Patterned,
+    Panel, // backlit, as in a sorting machine
+};
+// The first three are the classic style's. GreyWhite and the blues are
+// metal-film bodies, the rest carbon.
+enum class BodyPaint { Beige, LightBlue, DarkBlue, Turquoise, Mint, DarkGreen, GreyWhite };
 enum class Framing { Scene, TightCrop };
 enum class FileType { Jpeg, Png };
 
-// What a photo shows, for checking a reading against.
+// What the scenes draw (the classic style when none is asked for):
+//   Dome       1920 x 1080, one 4-band carbon part small on white paper under
+//              a dome light, at any angle, with long leads
+//   PhoneCrop  about 1280 x 500, a phone camera's crop of one 4- or 5-band
+//              part, beige carbon or blue or grey-white metal film
+//   Sorter     640 x 480, one 4-band part on a backlit pale blue-white panel
+//              with two bright LED spots
+//   Bench      two to eight parts of mixed kinds in any direction, some cut
+//              off by the frame, with long bent leads
+//   Small      one part small in a large frame
+//   RealLike   one of the above, drawn from the seed
+enum class Scene { Dome, PhoneCrop, Sorter, Bench, Small, RealLike };
+
+// One part of a photo.
+struct PartTruth {
+    photo::MarkingKind kind = photo::MarkingKind::R4;
+    std::vector<photo::ColourIndex> bands; // reading order, tolerance last
+    std::array<QPointF, 4> box;            // the body's corners in the photo
+    std::vector<QPointF> bandCentres;      // reading order
+    std::vector<double> bandWidths;        // along the axis, pixels, reading order
+    QPointF axis;                          // unit vector from the first band's end
+    double bodyLength = 0;                 // pixels
+    double bodyWidth = 0;
+    BodyPaint body = BodyPaint::Beige;
+    // Some of the body lies outside the frame; a band is in the frame when
+    // its whole width across the body is, with a pixel to spare.
+    bool cutOff = false;
+    std::vector<bool> bandInFrame; // reading order
+};
+
+// What a photo shows, for checking a reading against. The fields before
+// `parts` are its first part's, the one a reading is expected to propose.
 struct Truth {
     photo::MarkingKind kind = photo::MarkingKind::R4;
     std::vector<photo::ColourIndex> bands; // reading order, tolerance last
@@ -41,6 +96,10 @@ struct Truth {
     Background background = Background::Paper;
     BodyPaint body = BodyPaint::Beige;
     Framing framing = Framing::Scene;
+    std::optional<Scene> scene;   // empty for the classic style
+    std::vector<PartTruth> parts; // every part, the first one first
+    int width = 0;                // of the photo, pixels
+    int height = 0;
 };
 
 // Anything left unset is drawn from the seed.
@@ -59,6 +118,10 @@ struct Overrides {
     // No colour cast, blur, noise or compression artefacts beyond a light
     // touch: for checking one stage at a time.
     bool clean = false;
+    // One of the scenes instead of the classic style. Of the fields above
+    // a scene heeds kind, bands, body (its first part's), background,
+    // fileType, angleDegrees and leads; the rest it draws itself.
+    std::optional<Scene> scene;
 };
 
 struct Photo {
@@ -70,6 +133,11 @@ struct Photo {
 
 Photo generate(std::uint64_t seed, const Overrides& overrides = {});
 
+// The truth generate() gives for a seed, without drawing the photo: for a
+// scene a small share of the cost, for looking at where parts lie over
+// many seeds. The classic style draws all the same.
+Truth layout(std::uint64_t seed, const Overrides& overrides = {});
+
 // For a program that generates many photos: memory freed after one photo is
 // kept for the next instead of going back to the system, whose fresh pages
 // cost more than the drawing on a virtual machine. Process-wide, so only
@@ -77,8 +145,15 @@ Photo generate(std::uint64_t seed, const Overrides& overrides = {});
 void keepFreedMemory();
 
 // A line per fact, for a sidecar file or the terminal: kind, the bands'
-// Turkish names, the box.
+// Turkish names, the box; for a photo of several parts, or one cut off by
+// the frame, a line for each part after those (its number, kind, bands,
+// box, and which bands are in the frame).
 std::string describe(const Truth& truth);
+
+// The scenes' names, as the tools take them ("dome", "phone", "sorter",
+// "bench", "small", "real-like").
+std::optional<Scene> sceneNamed(std::string_view name);
+std::string_view sceneName(Scene scene);
 
 // A JPEG of an image, at a quality (1..100); for the tests' own inputs too.
 QByteArray encodeJpeg(const QImage& image, int quality);

@@ -7,6 +7,8 @@
 //   --size WxH        a scene of that many pixels (implies --framing scene)
 //   --framing scene|crop
 //   --type jpeg|png
+//   --scene NAME      one of the scenes (dome, phone, sorter, bench, small,
+//                     real-like); without it the classic style
 #include "SynthPhoto.h"
 
 #include <QFile>
@@ -39,7 +41,8 @@ bool parseSize(const char* text, int* width, int* height)
 int usage(const char* program)
 {
     std::fprintf(stderr,
-        "usage: %s [--size WxH] [--framing scene|crop] [--type jpeg|png] SEED [COUNT [DIR]]\n",
+        "usage: %s [--size WxH] [--framing scene|crop] [--type jpeg|png] [--scene NAME] SEED "
+        "[COUNT [DIR]]\n",
         program);
     return 2;
 }
@@ -53,6 +56,7 @@ int main(int argc, char** argv)
         {"size", required_argument, nullptr, 's'},
         {"framing", required_argument, nullptr, 'f'},
         {"type", required_argument, nullptr, 't'},
+        {"scene", required_argument, nullptr, 'S'},
         {nullptr, 0, nullptr, 0},
     };
     for (int c; (c = getopt_long(argc, argv, "", longOptions, nullptr)) != -1;) {
@@ -80,6 +84,11 @@ int main(int argc, char** argv)
             else if (std::strcmp(optarg, "png") == 0)
                 overrides.fileType = telvino::synth::FileType::Png;
             else
+                return usage(argv[0]);
+            break;
+        case 'S':
+            overrides.scene = telvino::synth::sceneNamed(optarg);
+            if (!overrides.scene)
                 return usage(argv[0]);
             break;
         default: return usage(argv[0]);
