@@ -8,15 +8,16 @@
 //
 // Without --scene it counts photos of the classic style, each read right
 // when the proposal's kind and bands are its part's. With --scene NAME
-// (dome, phone, sorter, bench, small, real-like) it counts parts: the
-// proposal is matched to the part whose body holds its centre (the nearest
-// one, within a body length), which is read right if the bands are its
-// own and wrong if not; every part the proposal is not matched to is
-// declined, and a proposal matched to none is wrong for the first part.
-// The reader proposes one part per photo, so on a photo of several the
-// others count as declined. Parts the frame cuts off are counted apart
-// ("cut off"), not in the rest: right there is declining them, wrong is
-// proposing a reading of one.
+// (dome, phone, sorter, bench, small, real-like) it counts parts: each part
+// the reader offers (the proposal and the other parts) lies on the photo's
+// part whose body holds its centre (the nearest, within a body length);
+// a part is right when one offered on it has its kind and bands, right in
+// its value when the digits and multiplier are its own (the tolerance band
+// aside), declined when none lies on it, and wrong in its value otherwise.
+// The proposals alone are counted the same way, a photo each, as a person
+// who takes the proposal meets them, and the parts offered on no part. Parts
+// the frame cuts off are counted apart ("cut off"): right there is
+// declining them. Then each confidence word's error rate on the values.
 #include "Pipeline.h"
 #include "SynthPhoto.h"
 
@@ -180,7 +181,7 @@ Cached generatedScene(std::uint64_t seed, synth::Scene scene)
 
 // Which part a proposal is of: the one whose body holds its centre, else
 // the nearest within a body length; -1 for none.
-int partOf(const synth::Truth& truth, const photo::Proposal& proposal)
+int partOf(const synth::Truth& truth, const photo::PartReading& proposal)
 {
     double x = 0, y = 0;
     for (const photo::Point& p : proposal.box) {
@@ -259,14 +260,56 @@ std::string said(const photo::Outcome& outcome)
     return names(r.bands) + " (" + std::to_string(r.confidence).substr(0, 4) + ")";
 }
 
+// Whether a reading gives a part's value: its digits and multiplier, the
+// tolerance band aside (a three-band reading of a four-band part counts).
+bool sameValue(const photo::Candidate& r, const synth::PartTruth& part)
+{
+    if ((r.kind == photo::MarkingKind::R5) != (part.kind == photo::MarkingKind::R5))
+        return false;
+    const std::size_t valueBands = part.kind == photo::MarkingKind::R5 ? 4 : 3;
+    return r.bands.size() >= valueBands && part.bands.size() >= valueBands
+        && std::equal(
+            r.bands.begin(), r.bands.begin() + std::ptrdiff_t(valueBands), part.bands.begin());
+}
+
+// Right in every band, right in the value only, declined, wrong in the value.
+struct ValueTally {
+    int right = 0, value = 0, declined = 0, wrong = 0;
+    int total() const { return right + value + declined + wrong; }
+    void add(int verdict)
+    {
+        (verdict == 0 ? right : verdict == 1 ? value : verdict == 2 ? declined : wrong)++;
+    }
+};
+
+void printValue(const char* label, const ValueTally& t, const char* unit)
+{
+    if (t.total() == 0)
+        return;
+    const double n = t.total();
+    std::printf("%-12s %5d %-6s  right %5.1f %%  value right %5.1f %%  declined %5.1f %%  "
+                "value wrong %5.1f %%\n",
+        label, t.total(), unit, 100 * t.right / n, 100 * (t.right + t.value) / n,
+        100 * t.declined / n, 100 * t.wrong / n);
+}
+
+int verdictOf(const photo::PartReading* read, const synth::PartTruth& part)
+{
+    if (!read)
+        return 2;
+    if (read->reading.kind == part.kind && read->reading.bands == part.bands)
+        return 0;
+    return sameValue(read->reading, part) ? 1 : 3;
+}
+
 // A scene's photos, counted by part (see the top of this file).
 int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
 {
-    Tally all, cut;
-    std::map<std::string, Tally> byKind;
-    int offered = 0, counted = 0;
+    ValueTally proposals, parts, cut;
+    std::map<std::string, ValueTally> byKind;
+    int strays = 0, offeredCount = 0;
     double readSeconds = 0;
-    std::vector<std::pair<double, bool>> margins;
+    std::vector<std::pair<double, bool>> words; // value confidence, value right
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
         const Cached p = generatedScene(seed, scene);
@@ -278,56 +321,73 @@ int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
         readSeconds
             += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const synth::Truth& t = p.truth;
-        int matched = outcome ? partOf(t, *outcome) : -1;
-        const bool stray = outcome && matched < 0;
-        if (stray)
-            matched = 0;
-        if (outcome && !stray && !t.parts[std::size_t(matched)].cutOff)
-            ++offered;
-        for (std::size_t k = 0; k < t.parts.size(); ++k) {
-            const synth::PartTruth& part = t.parts[k];
-            int verdict = 1; // 0 right, 1 declined, 2 wrong
-            bool correct = false;
-            if (outcome && int(k) == matched) {
-                correct = !stray && outcome->reading.kind == part.kind
-                    && outcome->reading.bands == part.bands;
-                verdict = correct ? 0 : 2;
-            }
-            if (part.cutOff) {
-                (verdict == 1 ? cut.right : cut.wrong)++;
+        std::vector<const photo::PartReading*> offered;
+        if (outcome) {
+            offered.push_back(&*outcome);
+            for (const photo::PartReading& o : outcome->otherParts)
+                offered.push_back(&o);
+        }
+        offeredCount += int(offered.size());
+        // Each part offered lies on one part of the photo, if any.
+        std::vector<const photo::PartReading*> on(t.parts.size(), nullptr);
+        for (const photo::PartReading* r : offered) {
+            const int k = partOf(t, *r);
+            if (k < 0 || on[std::size_t(k)]) {
+                ++strays;
                 continue;
             }
-            ++counted;
-            if (outcome && int(k) == matched)
-                margins.emplace_back(outcome->reading.confidence, correct);
-            for (Tally* tally :
-                {&all, &byKind[bodyName(part.body)], &byKind[backgroundName(t.background)],
-                    &byKind[std::string(synth::sceneName(*t.scene))],
+            on[std::size_t(k)] = r;
+            if (!t.parts[std::size_t(k)].cutOff)
+                words.emplace_back(
+                    r->valueConfidence, sameValue(r->reading, t.parts[std::size_t(k)]));
+        }
+        // The proposal as a person sees it: right, or of some other value.
+        if (!outcome) {
+            proposals.add(2);
+        } else {
+            const int k = partOf(t, *outcome);
+            proposals.add(k < 0 || t.parts[std::size_t(k)].cutOff
+                    ? 3
+                    : verdictOf(&*outcome, t.parts[std::size_t(k)]));
+        }
+        for (std::size_t k = 0; k < t.parts.size(); ++k) {
+            const synth::PartTruth& part = t.parts[k];
+            const int verdict = verdictOf(on[k], part);
+            if (part.cutOff) {
+                cut.add(verdict == 2 ? 0 : 3);
+                continue;
+            }
+            for (ValueTally* tally :
+                {&parts, &byKind[bodyName(part.body)], &byKind[backgroundName(t.background)],
                     &byKind[part.kind == photo::MarkingKind::R4 ? "4 bands" : "5 bands"]})
-                (verdict == 0 ? tally->right : verdict == 1 ? tally->declined : tally->wrong)++;
+                tally->add(verdict);
             if (verbose && verdict != 0)
                 std::printf("seed %llu part %zu %dx%d %s %s %s: true %s, %s\n",
                     static_cast<unsigned long long>(seed), k + 1, p.width, p.height,
                     bodyName(part.body), backgroundName(t.background),
                     std::string(synth::sceneName(*t.scene)).c_str(), names(part.bands).c_str(),
-                    int(k) == matched || !outcome ? said(outcome).c_str()
-                                                  : "another part proposed");
+                    on[k] ? (names(on[k]->reading.bands) + " ("
+                        + std::to_string(on[k]->valueConfidence).substr(0, 4) + ")")
+                                .c_str()
+                          : said(outcome).c_str());
         }
     }
     for (const auto& [label, tally] : byKind)
-        print(label.c_str(), tally, "parts");
-    print("all", all, "parts");
-    print("cut off", cut, "parts");
-    for (double threshold : {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}) {
+        printValue(label.c_str(), tally, "parts");
+    printValue("every part", parts, "parts");
+    printValue("cut off", cut, "parts");
+    printValue("proposals", proposals, "photos");
+    std::printf(
+        "parts offered on no part of the photo, or twice on one: %d of %d\n", strays, offeredCount);
+    std::printf("parts offered by the value's confidence word: value right / wrong\n");
+    for (const char* word : {"emin", "büyük olasılıkla", "emin değil"}) {
         int right = 0, wrong = 0;
-        for (const auto& [margin, correct] : margins)
-            if (margin >= threshold)
+        for (const auto& [confidence, correct] : words)
+            if (photo::confidenceWord(confidence) == word)
                 (correct ? right : wrong)++;
-        std::printf("margin >= %.1f: right %5.1f %%  wrong %5.1f %%\n", threshold,
-            100.0 * right / std::max(1, counted), 100.0 * wrong / std::max(1, counted));
+        std::printf("  %-18s %5d %5d  (%.1f %% wrong)\n", word, right, wrong,
+            right + wrong ? 100.0 * wrong / (right + wrong) : 0.0);
     }
-    std::printf("proposal one of the photo's parts in the frame: %.1f %% of %d photos\n",
-        100.0 * offered / std::max(1, count), count);
     std::printf(
         "reading: %.1f ms a photo on average, decoding included\n", 1000 * readSeconds / count);
     return 0;
