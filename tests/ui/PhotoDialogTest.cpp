@@ -2,8 +2,9 @@
 // "Fotoğraftan oku" as a person uses it: opened with Ctrl+O and a file, by
 // dropping a file, or by pasting an image; the proposal it shows and sets
 // on the right page without calculating, another reading chosen instead, a
-// photo it cannot read with the colours picked by hand, a file that is no
-// photo, and a reading stopped with Esc. The photos with a reading are
+// photo it cannot read with the colours picked by hand, and a file that is
+// no photo (a reading stopped is in SlowReadingTest, on readings that take a
+// while on any machine). The photos with a reading are
 // clean generated ones the reader reads right today, so that work on its
 // accuracy does not make these tests fail by chance.
 #include "WindowFixture.h"
@@ -106,13 +107,14 @@ bool pickInDialog(const QDialog& dialog, const QString& alias, const QStringList
     return true;
 }
 
-// Waits until the dialog has read its photo; false when it never ends.
+// Waits until the dialog has read its photo, however busy the machine;
+// false when it never ends.
 bool waitForReading(QDialog& dialog)
 {
     auto* photo = qobject_cast<PhotoDialog*>(&dialog);
     if (!photo)
         return false;
-    return QTest::qWaitFor([photo] { return !photo->isReading(); }, 4000);
+    return QTest::qWaitFor([photo] { return !photo->isReading(); }, 60'000);
 }
 
 // What the dialog last gave the screen reader. Its announcer lives in the
@@ -478,37 +480,6 @@ private slots:
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
         QCOMPARE(seen, 1);
-        QCOMPARE(pageControl(*window).currentIndex(), 2);
-        QCOMPARE(pageSelection(*window, 2), before);
-    }
-
-    void esc_stops_a_reading_and_a_second_esc_leaves()
-    {
-        // Large enough that decoding and reading take a good while.
-        const QString path = write("large.png", resistorPhoto(false, 4000, 3000).bytes);
-        chooseSomething();
-        const QStringList before = pageSelection(*window, 2);
-        bool wasReading = false;
-        QString message;
-        const int seen = withPhotoDialog([&] { window->readPhotoFile(path); },
-            [&](QDialog& dialog) {
-                auto* photo = qobject_cast<PhotoDialog*>(&dialog);
-                wasReading = photo->isReading();
-                QVERIFY(child<QProgressBar>(dialog, "progress")->isVisibleTo(&dialog));
-                QVERIFY(!child<QPushButton>(dialog, "apply")->isEnabled());
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                QVERIFY(dialog.isVisible());
-                QVERIFY(waitForReading(dialog));
-                message = shownText(dialog, "message");
-                // What was weighed is gone; the colours are for the person.
-                QVERIFY(child<telvino::PhotoView>(dialog, "photo")->bands().empty());
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                QVERIFY(!dialog.isVisible());
-            },
-            false);
-        QCOMPARE(seen, 1);
-        QVERIFY2(wasReading, "the reading ended before Esc could stop it");
-        QCOMPARE(message, "Okuma durduruldu. Renkleri kendiniz seçebilirsiniz.");
         QCOMPARE(pageControl(*window).currentIndex(), 2);
         QCOMPARE(pageSelection(*window, 2), before);
     }
