@@ -27,6 +27,7 @@ must; after three failed steps it stops.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
@@ -39,6 +40,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 START_SECONDS = 30     # Orca's start, and the window's, each
+OTHER_ORCA_SECONDS = 600  # another checkout's run of this test, or any Orca of this user
 # A step ends as soon as it has heard what it must; these bound only a step
 # that never does, and are long enough for a busy machine under the
 # sanitizers (a dialog made the first time it opens takes seconds there).
@@ -370,12 +372,38 @@ def markdown(rows):
     return "\n".join(lines) + "\n"
 
 
+def other_orcas():
+    """Orca processes of this user: Orca refuses to start beside one."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return found.stdout.split()
+
+
 def run(args, work):
-    session = Session(work, args.app)
+    # One run at a time for this user across every checkout on the machine
+    # (ctest's lock covers only its own build), then none of any other Orca.
+    with open("/tmp/telvino-orca-%d.lock" % os.getuid(), "w") as lock:
+        if not wait_for(lambda: try_lock(lock), OTHER_ORCA_SECONDS):
+            print("another run of this test held the Orca lock for %d s" % OTHER_ORCA_SECONDS,
+                  file=sys.stderr)
+            return 1
+        if not wait_for(lambda: not other_orcas(), OTHER_ORCA_SECONDS):
+            print("another Orca of this user ran for %d s: %s"
+                  % (OTHER_ORCA_SECONDS, " ".join(other_orcas())), file=sys.stderr)
+            return 1
+        session = Session(work, args.app)
+        try:
+            return run_in(session, args)
+        finally:
+            session.stop()
+
+
+def try_lock(lock):
     try:
-        return run_in(session, args)
-    finally:
-        session.stop()
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
 
 
 def run_in(session, args):
