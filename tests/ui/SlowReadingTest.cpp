@@ -26,6 +26,10 @@ namespace {
 // rather than hanging it.
 constexpr int WaitMilliseconds = 60'000;
 
+// The earliest the progress may show: Qt's coarse timers, as the dialog's
+// delay is, may fire up to 5 % early.
+constexpr int EarliestProgress = PhotoDialog::ProgressDelayMilliseconds * 95 / 100;
+
 // The photo the screen-reader test reads: a tight crop of a 24 kΩ ±5 %
 // resistor, which the reader reads surely.
 constexpr std::uint64_t PhotoSeed = 1017;
@@ -125,11 +129,11 @@ private slots:
             // A machine slow enough to get here late may show the bar already,
             // but never before the delay.
             const bool shownAtOnce = progress->isVisible();
-            QVERIFY(!shownAtOnce || started.elapsed() >= PhotoDialog::ProgressDelayMilliseconds);
+            QVERIFY(!shownAtOnce || started.elapsed() >= EarliestProgress);
             QCOMPARE(stop->isVisible(), shownAtOnce);
 
             QVERIFY(QTest::qWaitFor([&] { return progress->isVisible(); }, WaitMilliseconds));
-            QVERIFY(started.elapsed() >= PhotoDialog::ProgressDelayMilliseconds);
+            QVERIFY(started.elapsed() >= EarliestProgress);
             QVERIFY(dialog.isReading());
             QVERIFY(stop->isVisible());
             // "Durdur" is offered, not forced on the person.
