@@ -45,8 +45,9 @@ constexpr int AnnouncementWait = 30'000;
 
 // Types `keys` one at a time a quarter of the pause apart, as a person
 // typing on, and nothing after the last. True when every gap stayed shorter
-// than the pause: a starved machine may stretch one, and only a gap that
-// short keeps the announcement waiting.
+// than the pause can be (Qt's coarse timers fire up to 5 % early): a starved
+// machine may stretch one, and only a gap that short keeps the announcement
+// waiting.
 bool typeWithoutPausing(QWidget* edit, const QStringList& keys)
 {
     QElapsedTimer sinceKey;
@@ -54,7 +55,8 @@ bool typeWithoutPausing(QWidget* edit, const QStringList& keys)
     for (const QString& key : keys) {
         if (sinceKey.isValid()) {
             QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
-            allShort = allShort && sinceKey.elapsed() < ResultAnnouncer::PauseMilliseconds;
+            allShort
+                = allShort && sinceKey.elapsed() < ResultAnnouncer::PauseMilliseconds * 95 / 100;
         }
         QTest::keyClicks(edit, key);
         sinceKey.start();
