@@ -34,18 +34,6 @@ constexpr std::size_t largestList()
 }
 static_assert(MaxItemCount == largestList() + 1);
 
-template <typename T>
-std::optional<T> find(std::span<const ColourEntry<T>> table, std::string_view text)
-{
-    const auto colour = colourNamed(text);
-    if (!colour)
-        return std::nullopt;
-    for (const auto& entry : table)
-        if (entry.colour == *colour)
-            return entry.value;
-    return std::nullopt;
-}
-
 } // namespace
 
 std::span<const FactorEntry> factorTable(BandRole role)
@@ -120,16 +108,6 @@ std::optional<Colour> roleColour(BandRole role, std::string_view text)
     if (colour && entryOf(role, *colour))
         return colour;
     return std::nullopt;
-}
-
-std::optional<std::int32_t> lookupDigit(std::string_view text)
-{
-    return find<std::int32_t>(DigitColours, text);
-}
-
-std::optional<double> lookupFactor(BandRole role, std::string_view text)
-{
-    return find<double>(factorTable(role), text);
 }
 
 } // namespace telvino

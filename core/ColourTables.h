@@ -256,8 +256,4 @@ std::optional<Colour> roleColour(BandRole role, std::string_view text);
 // empty for the digit role, whose values are whole digits (DigitColours).
 std::span<const FactorEntry> factorTable(BandRole role);
 
-// Exact, whole-string, case-sensitive lookups; nothing is trimmed or folded.
-std::optional<std::int32_t> lookupDigit(std::string_view text);
-std::optional<double> lookupFactor(BandRole role, std::string_view text);
-
 } // namespace telvino

@@ -15,6 +15,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     nlohmann-json3-dev gettext
     clang libclang-rt-14-dev
+    # the format every C++ source is checked against before anything is built
+    clang-format
     xvfb xauth xdotool xclip x11-utils imagemagick libxcb1-dev
     # the screen reader tests: a session bus, the accessibility bus, a
     # listener; the screen reader itself and a window manager for it

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, then builds and runs every test:
+# Installs what is missing, then checks and builds and runs every test:
+#   0. every tracked C++ source as .clang-format has it, before the slow
+#      builds, so that a change that breaks the format fails at once;
 #   1. the release build's whole suite (GUI tests on the offscreen platform,
 #      end-to-end runs under an Xvfb server the tests start themselves);
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -38,6 +40,9 @@ elif [[ ! -x scripts/fuzz.sh ]]; then
 fi
 
 scripts/install-deps.sh
+
+stage "format"
+scripts/check-format.sh
 
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 jobs=$(nproc)

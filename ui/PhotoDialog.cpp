@@ -13,6 +13,7 @@
 #include "PhotoLoader.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -154,6 +155,11 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setAutoDefault(false);
     connect(m_stop, &QPushButton::clicked, this, &PhotoDialog::stop);
+    m_progress->hide();
+    m_stop->hide();
+    m_progressDelay.setSingleShot(true);
+    m_progressDelay.setInterval(ProgressDelayMilliseconds);
+    connect(&m_progressDelay, &QTimer::timeout, this, &PhotoDialog::revealProgress);
     auto* progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_stop);
@@ -359,12 +365,18 @@ void PhotoDialog::start(Source source)
     m_view->clearMarks();
     m_message->hide();
     m_confidence->hide();
+    m_unsaidFailure.clear();
     m_progress->setValue(0);
-    m_progress->show();
-    m_stop->show();
+    m_progress->hide();
+    m_stop->hide();
+    m_progressDelay.start();
     if (!source.image.isNull())
         m_view->setImage(source.image);
     updateApply();
+    // Where a proposal puts it, so that the dialog opens on the control it
+    // will leave the focus on, whenever the reading ends; "Durdur" is a Tab
+    // away, and Esc stops the reading from anywhere.
+    bands().front()->setFocus(Qt::OtherFocusReason);
     m_thread = std::thread(&PhotoDialog::run, this, m_job, std::move(source));
 }
 
@@ -444,7 +456,17 @@ void PhotoDialog::showImage(const QImage& image)
 
 void PhotoDialog::showProgress(int percent)
 {
-    m_progress->setValue(std::max(m_progress->value(), percent));
+    // The bar ends as the result replaces it: a screen reader speaks 100 %
+    // at once, just before the result.
+    m_progress->setValue(std::clamp(percent, m_progress->value(), m_progress->maximum() - 1));
+}
+
+void PhotoDialog::revealProgress()
+{
+    if (!isReading() || !isActiveWindow())
+        return; // the activation brings it back here
+    m_progress->show();
+    m_stop->show();
 }
 
 void PhotoDialog::showProposal(const photo::Proposal& proposal)
@@ -469,7 +491,10 @@ void PhotoDialog::showProposal(const photo::Proposal& proposal)
     m_proposalText = partText(0);
     if (m_parts.size() > 1)
         m_proposalText += QStringLiteral(". ") + photoPartsText(m_parts.size(), 0);
-    m_announcer->announce(m_proposalText);
+    // Before the dialog is active the focus has yet to land on the first
+    // band, which says it then.
+    if (isActiveWindow())
+        m_announcer->announce(m_proposalText);
     finish();
     BandComboBox* first = bands().front();
     m_proposalFocus = first->hasFocus() ? nullptr : first;
@@ -515,7 +540,10 @@ void PhotoDialog::showFailure(const QString& text)
         sentence[0] = sentence[0].toUpper();
     m_message->setText(sentence);
     m_message->show();
-    m_announcer->announce(sentence);
+    if (isActiveWindow())
+        m_announcer->announce(sentence);
+    else
+        m_unsaidFailure = sentence;
     finish();
     m_kind->setFocus(Qt::OtherFocusReason);
 }
@@ -525,6 +553,7 @@ void PhotoDialog::finish()
     m_job.reset();
     if (m_thread.joinable())
         m_thread.join(); // it has posted its last word and is ending
+    m_progressDelay.stop();
     m_progress->hide();
     m_stop->hide();
     updateApply();
@@ -589,6 +618,27 @@ void PhotoDialog::reject()
 {
     stop();
     QDialog::reject();
+}
+
+void PhotoDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    if (!m_progressDelay.isActive())
+        revealProgress();
+    if (!m_unsaidFailure.isEmpty()) {
+        // After the activation has been handled: the dialog's name first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_unsaidFailure.isEmpty() || !isActiveWindow())
+                    return;
+                m_announcer->announce(m_unsaidFailure);
+                m_unsaidFailure.clear();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PhotoDialog::keyPressEvent(QKeyEvent* event)

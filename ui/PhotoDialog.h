@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -34,8 +35,9 @@ class SwatchCache;
 // marked, and up to two other readings. A photo of several parts has them
 // all outlined and numbered, for the person to pick the one they mean. The
 // reader runs on a thread of its own, loaded on first use; the dialog stays
-// responsive, shows its progress and can stop it. A photo the reader
-// cannot read leaves the drop-downs for the person to fill in.
+// responsive, shows the progress of a reading that takes a while and can
+// stop it. A photo the reader cannot read leaves the drop-downs for the
+// person to fill in.
 class PhotoDialog final : public QDialog {
     Q_OBJECT
 
@@ -49,6 +51,12 @@ public:
     void readImage(const QImage& image);
 
     bool isReading() const { return m_job != nullptr; }
+
+    // How long a reading runs before the progress bar and "Durdur" appear,
+    // and only once the dialog is the active window: most photos are read
+    // sooner, and a screen reader would speak the bar before the dialog's
+    // name and the drop-down the focus is on.
+    static constexpr int ProgressDelayMilliseconds = 500;
 
     // What "Uygula" sets: "Direnç(4)" or "Direnç(5)" and a colour per band
     // of it; none leaves that band as it is. A three-band part is no page
@@ -70,6 +78,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Job {
@@ -88,6 +97,7 @@ private:
     // Back on the GUI thread, from the reading's thread.
     void showImage(const QImage& image);
     void showProgress(int percent);
+    void revealProgress();
     void showFailure(const QString& text);
     void finish();
 
@@ -111,6 +121,7 @@ private:
     PhotoView* m_view = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
+    QTimer m_progressDelay;
     QLabel* m_message = nullptr;
     QLabel* m_confidence = nullptr;
     static constexpr std::size_t KindCount = 3;
@@ -137,6 +148,9 @@ private:
     // replace it before the screen reader reads it.
     BandComboBox* m_proposalFocus = nullptr;
     QString m_proposalText;
+    // Why there is no proposal, when it came before the dialog was active:
+    // said once it is, after its name.
+    QString m_unsaidFailure;
 
     std::shared_ptr<Job> m_job;
     std::thread m_thread;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColourTables.h"
+#include "ExactTables.h"
 
 #include "Colours.h"
+#include "DecimalTestHelpers.h"
 #include "RowName.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +19,27 @@ namespace {
 
 using rows::PrintTo;
 
+// Expected values are written as the decimals of the colour code ("0.05"),
+// compared exactly with what a colour stands for.
 struct LookupCase {
     const char* name;
     BandRole role;
     std::string text;
-    std::optional<double> expected;
+    std::optional<std::string_view> expected;
 };
 
-std::optional<double> lookup(BandRole role, std::string_view text)
+// A drop-down's text read as the program reads it: the colour it names in
+// that role (as the decoder reads a band), then the exact value that colour
+// stands for there (as a reading and the encoder use it).
+std::optional<Decimal> lookup(BandRole role, std::string_view text)
 {
-    if (role == BandRole::Digit) {
-        const auto digit = lookupDigit(text);
-        return digit ? std::optional<double>(*digit) : std::nullopt;
-    }
-    return lookupFactor(role, text);
+    const auto colour = roleColour(role, text);
+    return colour ? exactValue(role, *colour) : std::nullopt;
+}
+
+std::optional<Decimal> decimal(std::optional<std::string_view> text)
+{
+    return text ? std::optional<Decimal>(testing_helpers::dec(*text)) : std::nullopt;
 }
 
 class LookupTest : public testing::TestWithParam<LookupCase> { };
@@ -38,37 +47,37 @@ class LookupTest : public testing::TestWithParam<LookupCase> { };
 TEST_P(LookupTest, finds_exact_names_only)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(lookup(c.role, c.text), c.expected);
-    // A drop-down's text is read back as a colour by the same exact rule.
+    EXPECT_EQ(lookup(c.role, c.text), decimal(c.expected));
+    // The drop-down offers the colour exactly where it stands for a value.
     EXPECT_EQ(roleColour(c.role, c.text).has_value(), c.expected.has_value());
 }
 
 using enum BandRole;
 const LookupCase lookupCases[] = {
-    {"black_digit", Digit, "Siyah", 0},
-    {"white_digit", Digit, "Beyaz", 9},
-    {"red_digit", Digit, "Kırmızı", 2},
+    {"black_digit", Digit, "Siyah", "0"},
+    {"white_digit", Digit, "Beyaz", "9"},
+    {"red_digit", Digit, "Kırmızı", "2"},
     {"gold_is_no_digit", Digit, "Altın", std::nullopt},
-    {"violet_resistor_multiplier", ResistorMultiplier, "Mor", 10000000},
+    {"violet_resistor_multiplier", ResistorMultiplier, "Mor", "10000000"},
     {"violet_not_capacitor_multiplier", CapacitorMultiplier, "Mor", std::nullopt},
     {"grey_not_resistor_multiplier", ResistorMultiplier, "Gri", std::nullopt},
-    {"gold_resistor_multiplier", ResistorMultiplier, "Altın", 0.1},
-    {"gold_capacitor_multiplier", CapacitorMultiplier, "Altın", 0.1},
-    {"silver_resistor_multiplier", ResistorMultiplier, "Gümüş", 0.01},
+    {"gold_resistor_multiplier", ResistorMultiplier, "Altın", "0.1"},
+    {"gold_capacitor_multiplier", CapacitorMultiplier, "Altın", "0.1"},
+    {"silver_resistor_multiplier", ResistorMultiplier, "Gümüş", "0.01"},
     {"silver_not_capacitor_multiplier", CapacitorMultiplier, "Gümüş", std::nullopt},
-    {"grey_resistor_tolerance", ResistorTolerance, "Gri", 0.05},
+    {"grey_resistor_tolerance", ResistorTolerance, "Gri", "0.05"},
     {"black_not_resistor_tolerance", ResistorTolerance, "Siyah", std::nullopt},
-    {"black_capacitor_tolerance_is_twenty", CapacitorTolerance, "Siyah", 20},
-    {"white_capacitor_tolerance", CapacitorTolerance, "Beyaz", 10},
-    {"green_capacitor_tolerance", CapacitorTolerance, "Yeşil", 5},
-    {"blue_working_voltage", WorkingVoltage, "Mavi", 630},
+    {"black_capacitor_tolerance_is_twenty", CapacitorTolerance, "Siyah", "20"},
+    {"white_capacitor_tolerance", CapacitorTolerance, "Beyaz", "10"},
+    {"green_capacitor_tolerance", CapacitorTolerance, "Yeşil", "5"},
+    {"blue_working_voltage", WorkingVoltage, "Mavi", "630"},
     {"black_not_working_voltage", WorkingVoltage, "Siyah", std::nullopt},
-    {"black_temperature_coefficient_is_the_largest", TemperatureCoefficient, "Siyah", 250},
+    {"black_temperature_coefficient_is_the_largest", TemperatureCoefficient, "Siyah", "250"},
     {"white_not_temperature_coefficient", TemperatureCoefficient, "Beyaz", std::nullopt},
     {"gold_not_temperature_coefficient", TemperatureCoefficient, "Altın", std::nullopt},
-    {"yellow_inductor_multiplier", InductorMultiplier, "Sarı", 10000},
+    {"yellow_inductor_multiplier", InductorMultiplier, "Sarı", "10000"},
     {"green_not_inductor_multiplier", InductorMultiplier, "Yeşil", std::nullopt},
-    {"silver_inductor_tolerance", InductorTolerance, "Gümüş", 10},
+    {"silver_inductor_tolerance", InductorTolerance, "Gümüş", "10"},
     {"brown_not_inductor_tolerance", InductorTolerance, "Kahverengi", std::nullopt},
     {"lower_case", Digit, "siyah", std::nullopt},
     {"upper_case", ResistorMultiplier, "MOR", std::nullopt},
@@ -93,83 +102,83 @@ struct TableEntry {
     BandRole role;
     const char* name; // ASCII colour name for the row's name
     std::string_view colour;
-    double value;
+    std::string_view value;
 };
 
 const TableEntry tableEntries[] = {
-    {Digit, "black", "Siyah", 0},
-    {Digit, "brown", "Kahverengi", 1},
-    {Digit, "red", "Kırmızı", 2},
-    {Digit, "orange", "Turuncu", 3},
-    {Digit, "yellow", "Sarı", 4},
-    {Digit, "green", "Yeşil", 5},
-    {Digit, "blue", "Mavi", 6},
-    {Digit, "violet", "Mor", 7},
-    {Digit, "grey", "Gri", 8},
-    {Digit, "white", "Beyaz", 9},
+    {Digit, "black", "Siyah", "0"},
+    {Digit, "brown", "Kahverengi", "1"},
+    {Digit, "red", "Kırmızı", "2"},
+    {Digit, "orange", "Turuncu", "3"},
+    {Digit, "yellow", "Sarı", "4"},
+    {Digit, "green", "Yeşil", "5"},
+    {Digit, "blue", "Mavi", "6"},
+    {Digit, "violet", "Mor", "7"},
+    {Digit, "grey", "Gri", "8"},
+    {Digit, "white", "Beyaz", "9"},
 
-    {ResistorMultiplier, "black", "Siyah", 1},
-    {ResistorMultiplier, "brown", "Kahverengi", 10},
-    {ResistorMultiplier, "red", "Kırmızı", 100},
-    {ResistorMultiplier, "orange", "Turuncu", 1000},
-    {ResistorMultiplier, "yellow", "Sarı", 10000},
-    {ResistorMultiplier, "green", "Yeşil", 100000},
-    {ResistorMultiplier, "blue", "Mavi", 1000000},
-    {ResistorMultiplier, "violet", "Mor", 10000000},
-    {ResistorMultiplier, "gold", "Altın", 0.1},
-    {ResistorMultiplier, "silver", "Gümüş", 0.01},
+    {ResistorMultiplier, "black", "Siyah", "1"},
+    {ResistorMultiplier, "brown", "Kahverengi", "10"},
+    {ResistorMultiplier, "red", "Kırmızı", "100"},
+    {ResistorMultiplier, "orange", "Turuncu", "1000"},
+    {ResistorMultiplier, "yellow", "Sarı", "10000"},
+    {ResistorMultiplier, "green", "Yeşil", "100000"},
+    {ResistorMultiplier, "blue", "Mavi", "1000000"},
+    {ResistorMultiplier, "violet", "Mor", "10000000"},
+    {ResistorMultiplier, "gold", "Altın", "0.1"},
+    {ResistorMultiplier, "silver", "Gümüş", "0.01"},
 
-    {ResistorTolerance, "brown", "Kahverengi", 1},
-    {ResistorTolerance, "red", "Kırmızı", 2},
-    {ResistorTolerance, "green", "Yeşil", 0.5},
-    {ResistorTolerance, "blue", "Mavi", 0.25},
-    {ResistorTolerance, "violet", "Mor", 0.1},
-    {ResistorTolerance, "grey", "Gri", 0.05},
-    {ResistorTolerance, "gold", "Altın", 5},
-    {ResistorTolerance, "silver", "Gümüş", 10},
+    {ResistorTolerance, "brown", "Kahverengi", "1"},
+    {ResistorTolerance, "red", "Kırmızı", "2"},
+    {ResistorTolerance, "green", "Yeşil", "0.5"},
+    {ResistorTolerance, "blue", "Mavi", "0.25"},
+    {ResistorTolerance, "violet", "Mor", "0.1"},
+    {ResistorTolerance, "grey", "Gri", "0.05"},
+    {ResistorTolerance, "gold", "Altın", "5"},
+    {ResistorTolerance, "silver", "Gümüş", "10"},
 
-    {CapacitorMultiplier, "black", "Siyah", 1},
-    {CapacitorMultiplier, "brown", "Kahverengi", 10},
-    {CapacitorMultiplier, "red", "Kırmızı", 100},
-    {CapacitorMultiplier, "orange", "Turuncu", 1000},
-    {CapacitorMultiplier, "yellow", "Sarı", 10000},
-    {CapacitorMultiplier, "green", "Yeşil", 100000},
-    {CapacitorMultiplier, "blue", "Mavi", 1000000},
-    {CapacitorMultiplier, "gold", "Altın", 0.1},
+    {CapacitorMultiplier, "black", "Siyah", "1"},
+    {CapacitorMultiplier, "brown", "Kahverengi", "10"},
+    {CapacitorMultiplier, "red", "Kırmızı", "100"},
+    {CapacitorMultiplier, "orange", "Turuncu", "1000"},
+    {CapacitorMultiplier, "yellow", "Sarı", "10000"},
+    {CapacitorMultiplier, "green", "Yeşil", "100000"},
+    {CapacitorMultiplier, "blue", "Mavi", "1000000"},
+    {CapacitorMultiplier, "gold", "Altın", "0.1"},
 
-    {CapacitorTolerance, "black", "Siyah", 20},
-    {CapacitorTolerance, "brown", "Kahverengi", 1},
-    {CapacitorTolerance, "red", "Kırmızı", 2},
-    {CapacitorTolerance, "green", "Yeşil", 5},
-    {CapacitorTolerance, "white", "Beyaz", 10},
+    {CapacitorTolerance, "black", "Siyah", "20"},
+    {CapacitorTolerance, "brown", "Kahverengi", "1"},
+    {CapacitorTolerance, "red", "Kırmızı", "2"},
+    {CapacitorTolerance, "green", "Yeşil", "5"},
+    {CapacitorTolerance, "white", "Beyaz", "10"},
 
-    {WorkingVoltage, "brown", "Kahverengi", 100},
-    {WorkingVoltage, "red", "Kırmızı", 250},
-    {WorkingVoltage, "yellow", "Sarı", 400},
-    {WorkingVoltage, "blue", "Mavi", 630},
+    {WorkingVoltage, "brown", "Kahverengi", "100"},
+    {WorkingVoltage, "red", "Kırmızı", "250"},
+    {WorkingVoltage, "yellow", "Sarı", "400"},
+    {WorkingVoltage, "blue", "Mavi", "630"},
 
     // ppm/K, the six-band resistor's last band.
-    {TemperatureCoefficient, "black", "Siyah", 250},
-    {TemperatureCoefficient, "brown", "Kahverengi", 100},
-    {TemperatureCoefficient, "red", "Kırmızı", 50},
-    {TemperatureCoefficient, "orange", "Turuncu", 15},
-    {TemperatureCoefficient, "yellow", "Sarı", 25},
-    {TemperatureCoefficient, "green", "Yeşil", 20},
-    {TemperatureCoefficient, "blue", "Mavi", 10},
-    {TemperatureCoefficient, "violet", "Mor", 5},
-    {TemperatureCoefficient, "grey", "Gri", 1},
+    {TemperatureCoefficient, "black", "Siyah", "250"},
+    {TemperatureCoefficient, "brown", "Kahverengi", "100"},
+    {TemperatureCoefficient, "red", "Kırmızı", "50"},
+    {TemperatureCoefficient, "orange", "Turuncu", "15"},
+    {TemperatureCoefficient, "yellow", "Sarı", "25"},
+    {TemperatureCoefficient, "green", "Yeşil", "20"},
+    {TemperatureCoefficient, "blue", "Mavi", "10"},
+    {TemperatureCoefficient, "violet", "Mor", "5"},
+    {TemperatureCoefficient, "grey", "Gri", "1"},
 
     // Microhenries.
-    {InductorMultiplier, "black", "Siyah", 1},
-    {InductorMultiplier, "brown", "Kahverengi", 10},
-    {InductorMultiplier, "red", "Kırmızı", 100},
-    {InductorMultiplier, "orange", "Turuncu", 1000},
-    {InductorMultiplier, "yellow", "Sarı", 10000},
-    {InductorMultiplier, "gold", "Altın", 0.1},
-    {InductorMultiplier, "silver", "Gümüş", 0.01},
+    {InductorMultiplier, "black", "Siyah", "1"},
+    {InductorMultiplier, "brown", "Kahverengi", "10"},
+    {InductorMultiplier, "red", "Kırmızı", "100"},
+    {InductorMultiplier, "orange", "Turuncu", "1000"},
+    {InductorMultiplier, "yellow", "Sarı", "10000"},
+    {InductorMultiplier, "gold", "Altın", "0.1"},
+    {InductorMultiplier, "silver", "Gümüş", "0.01"},
 
-    {InductorTolerance, "gold", "Altın", 5},
-    {InductorTolerance, "silver", "Gümüş", 10},
+    {InductorTolerance, "gold", "Altın", "5"},
+    {InductorTolerance, "silver", "Gümüş", "10"},
 };
 
 constexpr BandRole AllRoles[]
@@ -203,7 +212,7 @@ class TableEntryTest : public testing::TestWithParam<TableEntry> { };
 TEST_P(TableEntryTest, colour_stands_for_its_value)
 {
     const auto& e = GetParam();
-    EXPECT_EQ(lookup(e.role, e.colour), e.value);
+    EXPECT_EQ(lookup(e.role, e.colour), testing_helpers::dec(e.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEntry, TableEntryTest, testing::ValuesIn(tableEntries),

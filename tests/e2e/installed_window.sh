@@ -97,9 +97,11 @@ no_display() {
         local label=${setting:-"nothing set"}
         local env_args=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
         [[ -n $setting ]] && env_args+=("$setting")
-        timeout 10 env "${env_args[@]}" "$telvino" >"$work/out" 2>"$work/err" </dev/null
+        # Bounds a program that never ends; under the sanitizers on a busy
+        # machine even the refusal takes seconds.
+        timeout 60 env "${env_args[@]}" "$telvino" >"$work/out" 2>"$work/err" </dev/null
         local status=$?
-        ((status == 124)) && fail "[$label] still running after 10 s"
+        ((status == 124)) && fail "[$label] still running after 60 s"
         ((status != 0)) || fail "[$label] exited with status 0"
         ((status < 128)) || fail "[$label] killed by signal $((status - 128))"
         grep -q 'xvfb-run' "$work/err" ||
@@ -122,8 +124,8 @@ start_program() {
         LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= XDG_RUNTIME_DIR="$work/runtime" \
         "$telvino" </dev/null >"$work/telvino.log" 2>&1 &
     app_pid=$!
-    window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Telvino$' | head -n1)
-    [[ -n $window ]] || fail "no window named Telvino was mapped within 15 s"
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Telvino$' | head -n1)
+    [[ -n $window ]] || fail "no window named Telvino was mapped within 60 s"
     log "window $window mapped"
 }
 

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -36,6 +37,39 @@ ResultAnnouncer& announcerOf(const MainWindow& window)
     if (!announcer)
         qFatal("the window has no announcer");
     return *announcer;
+}
+
+// How long a test waits for an announcement due after a pause in typing:
+// it comes sooner, but a busy machine under the sanitizers may be late.
+constexpr int AnnouncementWait = 30'000;
+
+// Types `keys` one at a time a quarter of the pause apart, as a person
+// typing on, and nothing after the last. True when every gap stayed shorter
+// than the pause can be (Qt's coarse timers fire up to 5 % early): a starved
+// machine may stretch one, and only a gap that short keeps the announcement
+// waiting.
+bool typeWithoutPausing(QWidget* edit, const QStringList& keys)
+{
+    QElapsedTimer sinceKey;
+    bool allShort = true;
+    for (const QString& key : keys) {
+        if (sinceKey.isValid()) {
+            QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
+            allShort
+                = allShort && sinceKey.elapsed() < ResultAnnouncer::PauseMilliseconds * 95 / 100;
+        }
+        QTest::keyClicks(edit, key);
+        sinceKey.start();
+    }
+    return allShort;
+}
+
+QStringList keysOf(const QString& text)
+{
+    QStringList keys;
+    for (const QChar c : text)
+        keys << QString(c);
+    return keys;
 }
 
 const QString OutOfDate = QStringLiteral(
@@ -392,14 +426,12 @@ private slots:
         QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
         auto* edit = child<QLineEdit>(dialog, "valueEdit");
         QVERIFY(edit);
-        for (const QChar c : typed) {
-            QTest::keyClicks(edit, QString(c));
-            QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
-        }
-        QVERIFY2(spy.isEmpty(), "spoke before typing paused");
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.first().first().toString(), said);
+        const bool noPause = typeWithoutPausing(edit, keysOf(typed));
+        QVERIFY2(!noPause || spy.isEmpty(), "spoke before typing paused");
+        const qsizetype early = spy.size();
+        QVERIFY(spy.wait(AnnouncementWait));
+        QCOMPARE(spy.size(), early + 1);
+        QCOMPARE(spy.last().first().toString(), said);
         QCOMPARE(dialogShows(dialog), said);
     }
 
@@ -411,7 +443,7 @@ private slots:
         QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
         auto* edit = child<QLineEdit>(dialog, "valueEdit");
         QTest::keyClicks(edit, "4k7");
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QVERIFY(spy.wait(AnnouncementWait));
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::qWait(2 * ResultAnnouncer::PauseMilliseconds);
@@ -429,7 +461,7 @@ private slots:
         ResultAnnouncer& announcer = dialogAnnouncer();
         QSignalSpy spy(&announcer, &ResultAnnouncer::announced);
         QTest::keyClicks(child<QLineEdit>(dialog, "valueEdit"), "4k7");
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QVERIFY(spy.wait(AnnouncementWait));
         auto* tolerance = child<QComboBox>(dialog, "band4");
         QVERIFY(tolerance);
         tolerance->setFocus();
@@ -438,7 +470,7 @@ private slots:
         QTest::keyClick(tolerance, Qt::Key_Down);
         QCOMPARE(spy.size(), 3);
         QCOMPARE(spy.last().first().toString(), QStringLiteral("Kahverengi: ±1 %"));
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QVERIFY(spy.wait(AnnouncementWait));
         QCOMPARE(spy.last().first().toString(),
             QStringLiteral("Renkler: Sarı, Mor, Kırmızı, Kahverengi"));
     }
@@ -476,19 +508,18 @@ private slots:
                 "Standart seriler : E3, E6, E12, E24, E192"}));
 
         auto* code = child<QLineEdit>(*dialog, "codeEdit");
-        for (const char* key : {"1", "0", "3"}) {
-            QTest::keyClicks(code, key);
-            QTest::qWait(ResultAnnouncer::PauseMilliseconds / 4);
-        }
-        QCOMPARE(said().join("/"), QString());
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        if (typeWithoutPausing(code, {"1", "0", "3"}))
+            QCOMPARE(said().join("/"), QString());
+        else
+            said(); // a gap as long as a pause: a reading of "1" or "10" may have been said
+        QVERIFY(spy.wait(AnnouncementWait));
         QCOMPARE(
             said(), QStringList{"SMD direnç, 3 rakam (Ohm) : 10K\nkondansatör kodu (F) : 10nF"});
         child<QAbstractButton>(*dialog, "onlyCapacitors")->click();
         QCOMPARE(said(), QStringList{"kondansatör kodu (F) : 10nF"});
 
         QTest::keyClicks(code, "x");
-        QVERIFY(spy.wait(2 * ResultAnnouncer::PauseMilliseconds));
+        QVERIFY(spy.wait(AnnouncementWait));
         QCOMPARE(said(), QStringList{"Hiçbir kondansatör kodu bu yazıyı okumuyor."});
         dialog->reject();
     }

@@ -20,8 +20,10 @@ using namespace testing_ui;
 
 namespace {
 
-constexpr int StartTimeoutMs = 20000;
-constexpr int EventTimeoutMs = 5000;
+// Bounds for what never comes: each wait ends as soon as the event is
+// heard, and a busy machine under the sanitizers may take seconds for one.
+constexpr int StartTimeoutMs = 30000;
+constexpr int EventTimeoutMs = 30000;
 
 // The listener process and every line it has printed, read as they come
 // while the test waits; the test never blocks, since the listener asks the

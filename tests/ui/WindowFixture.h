@@ -186,7 +186,9 @@ public:
         });
         QTimer watchdog;
         watchdog.setSingleShot(true);
-        watchdog.setInterval(5000);
+        // Only a dialog left open waits this long; one that reads a photo on
+        // a busy machine under the sanitizers may take seconds.
+        watchdog.setInterval(60'000);
         QObject::connect(&watchdog, &QTimer::timeout, [this] {
             // Bounded: a dialog that ignores close() is hidden instead.
             for (int i = 0; i < 10; ++i) {

@@ -10,10 +10,15 @@ speaks it; the test waits for each step's utterances and compares them with
 what the step must say, exactly. Key echo (Orca saying "tab" or "k" as a key
 is pressed) is kept apart and not compared.
 
-  orca_speech_test.py --app PROGRAM --photo-tool GENERATOR [--table FILE] [--keep]
+  orca_speech_test.py --app PROGRAM --photo-tool GENERATOR [--slow-reading]
+                      [--table FILE] [--keep]
 
 GENERATOR is telvino-synth-photo: the steps that read a photo put one it
-draws on the clipboard.
+draws on the clipboard. A reading's progress is heard only from a reading
+that takes a while, so where a step may hear it, it may or may not; with
+--slow-reading PROGRAM is the copy built beside the test reader module that
+holds every reading for seconds, only the photo steps run, and there the
+progress must be heard.
 
 --table writes what Orca said at each step as a Markdown table. The run
 fails when Orca does not start or does not say "Screen reader on.", when the
@@ -22,6 +27,7 @@ must; after three failed steps it stops.
 """
 
 import argparse
+import fcntl
 import os
 import re
 import shutil
@@ -34,7 +40,12 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 START_SECONDS = 30     # Orca's start, and the window's, each
-STEP_SECONDS = 6       # for the utterances a step must bring
+OTHER_ORCA_SECONDS = 600  # another checkout's run of this test, or any Orca of this user
+# A step ends as soon as it has heard what it must; these bound only a step
+# that never does, and are long enough for a busy machine under the
+# sanitizers (a dialog made the first time it opens takes seconds there).
+STEP_SECONDS = 30      # for the utterances a step must bring
+READING_SECONDS = 60   # ... and a step that reads a photo
 QUIET_SECONDS = 0.5    # no utterance for this long ends a step
 SILENT_STEP_SECONDS = 1.5  # what a step that must say nothing waits
 MAX_FAILURES = 3
@@ -62,9 +73,38 @@ def clipboard_photo():
     return [("clip", PHOTO_SEED)]
 
 
+class Progress:
+    """Stands in a step's utterances where a reading's progress may be
+    heard: one "N percent.", from a reading that takes long enough for the
+    dialog to show its bar (never 100: the result says the end). A quicker
+    reading says nothing there; with --slow-reading every reading says it."""
+
+    TEXT = re.compile(r"^\d{1,2} percent\.$")
+
+    def __repr__(self):
+        return "<N percent.>"
+
+
+PROGRESS = Progress()
+
 # A tight crop of a 24 kΩ ±5 % resistor, which the reader reads surely.
 PHOTO_SEED = "1017"
 PHOTO_READ = "Direnç(4): Kırmızı, Sarı, Turuncu, Altın. Güven: emin"
+
+
+def photo_steps(back):
+    """Fotoğraftan oku: the dialog's name first, then the first band, where
+    the focus stays whenever the reading ends; the proposal and how sure it
+    is, spoken as they appear. `back` is what the window's control the focus
+    returns to says."""
+    return [
+        ("a photo on the clipboard", clipboard_photo(), []),
+        ("Ctrl+V", key("ctrl+v"),
+            ["Fotoğraftan oku dialog.", "1. Renk : combo box.", "1. basamak.", PROGRESS,
+             PHOTO_READ + "."]),
+        ("Down on the first band", key("Down"), ["Turuncu."]),
+        ("Esc", key("Escape"), ["Telvino frame."] + back),
+    ]
 
 
 # The path a person takes, one row per step: what the step is, the keys,
@@ -130,14 +170,10 @@ STEPS = [
     ("typing 103, then a pause", typed("103"),
         ["SMD direnç, 3 rakam (Ohm) : 10K kondansatör kodu (F) : 10nF."]),
     ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
-    # Fotoğraftan oku: the proposal and how sure it is, spoken as they
-    # appear; the first band takes the focus with its colour.
-    ("a photo on the clipboard", clipboard_photo(), []),
-    ("Ctrl+V", key("ctrl+v"),
-        ["Fotoğraftan oku dialog.", "1. Renk : combo box.", "1. basamak.", PHOTO_READ + "."]),
-    ("Down on the first band", key("Down"), ["Turuncu."]),
-    ("Esc", key("Escape"), ["Telvino frame.", "Çıkış push button."]),
-]
+] + photo_steps(["Çıkış push button."])
+
+# From the window as it starts, the focus on the tab bar.
+SLOW_READING_STEPS = photo_steps(["Direnç(4) page tab list."])
 
 SPEECH = re.compile(
     r"^(?P<time>\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(?P<text>.*)'"
@@ -271,17 +307,50 @@ def press(actions, session, args):
             subprocess.run([args.photo_tool, value, "1", folder], check=True,
                            stdout=subprocess.DEVNULL)
             photo = os.path.join(folder, "photo-%s.png" % value)
-            session.start("xclip", ["xclip", "-quiet", "-selection", "clipboard",
-                                    "-t", "image/png", "-i", photo])
-            time.sleep(0.5)
+            xclip = session.start("xclip", ["xclip", "-quiet", "-selection", "clipboard",
+                                            "-t", "image/png", "-i", photo])
+            if not wait_for(lambda: clipboard_offers("image/png"), START_SECONDS,
+                            lambda: xclip.poll() is None):
+                raise RuntimeError("xclip never offered the photo: %s" % session.output("xclip"))
 
 
-def hear(log, start, expected):
+def clipboard_offers(target):
+    """Whether the clipboard's owner offers `target` now."""
+    targets = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return targets.returncode == 0 and target in targets.stdout.split()
+
+
+def required(expected, slow):
+    """How many utterances `expected` must bring at least."""
+    return sum(1 for item in expected if item is not PROGRESS or slow)
+
+
+def heard_as_expected(heard, expected, slow):
+    """Whether `heard` is `expected` exactly, PROGRESS standing for one
+    progress utterance there: required with --slow-reading, else allowed."""
+    at = 0
+    for item in expected:
+        if item is PROGRESS:
+            if at < len(heard) and Progress.TEXT.match(heard[at]):
+                at += 1
+            elif slow:
+                return False
+        elif at < len(heard) and heard[at] == item:
+            at += 1
+        else:
+            return False
+    return at == len(heard)
+
+
+def hear(log, start, expected, slow):
     """Waits until the step has said what it must (or for its time), then
-    until Orca is quiet; returns what it said."""
+    until Orca is quiet; returns what it said. A step that reads a photo
+    waits for the reading's end, which its last utterance says."""
     if expected:
-        wait_for(lambda: len(log.speech(start)) >= len(expected)
-                 and log.speech(start)[len(expected) - 1] == expected[-1], STEP_SECONDS)
+        first = required(expected, slow) - 1
+        seconds = READING_SECONDS if PROGRESS in expected else STEP_SECONDS
+        wait_for(lambda: expected[-1] in log.speech(start)[first:], seconds)
     else:
         time.sleep(SILENT_STEP_SECONDS)
     seen = log.count()
@@ -303,12 +372,38 @@ def markdown(rows):
     return "\n".join(lines) + "\n"
 
 
+def other_orcas():
+    """Orca processes of this user: Orca refuses to start beside one."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return found.stdout.split()
+
+
 def run(args, work):
-    session = Session(work, args.app)
+    # One run at a time for this user across every checkout on the machine
+    # (ctest's lock covers only its own build), then none of any other Orca.
+    with open("/tmp/telvino-orca-%d.lock" % os.getuid(), "w") as lock:
+        if not wait_for(lambda: try_lock(lock), OTHER_ORCA_SECONDS):
+            print("another run of this test held the Orca lock for %d s" % OTHER_ORCA_SECONDS,
+                  file=sys.stderr)
+            return 1
+        if not wait_for(lambda: not other_orcas(), OTHER_ORCA_SECONDS):
+            print("another Orca of this user ran for %d s: %s"
+                  % (OTHER_ORCA_SECONDS, " ".join(other_orcas())), file=sys.stderr)
+            return 1
+        session = Session(work, args.app)
+        try:
+            return run_in(session, args)
+        finally:
+            session.stop()
+
+
+def try_lock(lock):
     try:
-        return run_in(session, args)
-    finally:
-        session.stop()
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
 
 
 def run_in(session, args):
@@ -331,25 +426,37 @@ def run_in(session, args):
     # is switched on by Orca, not by the session.
     env = dict(session.env)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    # The test reader module holds a reading's end until this file exists.
+    release = os.path.join(session.work, "reading-heard")
+    if args.slow_reading:
+        env["TELVINO_SLOW_READING_RELEASE"] = release
     app = session.start("telvino", [args.app], env)
     window = ["Telvino frame.", "Direnç(4) page tab list."]
     if not wait_for(lambda: log.speech(started)[:2] == window, START_SECONDS, lambda: app.poll() is None):
         print("Orca did not announce the window; it said: %s" % log.speech(started), file=sys.stderr)
         print(session.output("telvino"), file=sys.stderr)
         return 1
-    hear(log, started, window)
+    hear(log, started, window, False)
 
     rows = []
     failures = 0
-    for number, (name, actions, expected) in enumerate(STEPS, 1):
+    steps = SLOW_READING_STEPS if args.slow_reading else STEPS
+    for number, (name, actions, expected) in enumerate(steps, 1):
         if app.poll() is not None:
             print("the program ended at step %d (%s)" % (number, name), file=sys.stderr)
             failures += 1
             break
         start = log.count()
         press(actions, session, args)
-        heard = hear(log, start, expected)
-        ok = heard == expected
+        if args.slow_reading and PROGRESS in expected:
+            # The progress stays shown until it has been heard: a busy Orca
+            # reads an event seconds after it came, and a bar gone by then
+            # says nothing.
+            wait_for(lambda: any(Progress.TEXT.match(text) for text in log.speech(start)),
+                     READING_SECONDS, lambda: app.poll() is None)
+            open(release, "w").close()
+        heard = hear(log, start, expected, args.slow_reading)
+        ok = heard_as_expected(heard, expected, args.slow_reading)
         rows.append((name, actions, heard, ok))
         print("%s %2d %-40s %s" % ("ok  " if ok else "FAIL", number, name, heard), flush=True)
         if not ok:
@@ -374,6 +481,8 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--photo-tool", required=True,
                         help="telvino-synth-photo, which draws the photo the photo steps read")
+    parser.add_argument("--slow-reading", action="store_true",
+                        help="PROGRAM reads slowly: only the photo steps, and their progress heard")
     parser.add_argument("--table")
     parser.add_argument("--keep", action="store_true",
                         help="keep the run's folder (Orca's log) even when the run passes")
