@@ -388,21 +388,6 @@ Body wholeFrame(const cv::Mat& rgb)
     return body;
 }
 
-// The photo no larger than `side` on its longer side; the photo itself
-// where it is smaller.
-cv::Mat scaledTo(const cv::Mat& rgb, int side)
-{
-    const float scale = float(std::max(rgb.cols, rgb.rows)) / float(side);
-    if (scale <= 1)
-        return rgb;
-    cv::Mat small;
-    cv::resize(rgb, small,
-        cv::Size(std::max(1, int(std::lround(rgb.cols / scale))),
-            std::max(1, int(std::lround(rgb.rows / scale)))),
-        0, 0, cv::INTER_AREA);
-    return small;
-}
-
 // The photo a whole number of times smaller, no larger than `side`: each
 // pixel the mean of a square of them, as quick as averaging can be, where
 // any other factor costs several times as much on a large photo. The last

@@ -234,7 +234,7 @@ constexpr double GapWeight = 3.0;
 constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
 constexpr double DoubtWeight = 2.0;
-constexpr double ToleranceGapDoubt = 3.0;
+constexpr double ToleranceGapDoubt = 2.5;
 constexpr double GlareDoubt = 1.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
@@ -435,7 +435,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                            silver = std::find(order.begin(), order.end(), Silver);
                 const auto metal = std::min(gold, silver);
                 if (metal - order.begin() >= ColoursPerBand)
-                    std::rotate(order.begin() + ColoursPerBand - 1, metal, metal + 1);
+                    std::iter_swap(order.begin() + ColoursPerBand - 1, metal);
             }
             std::copy_n(order.begin(), ColoursPerBand, top[i].begin());
         }

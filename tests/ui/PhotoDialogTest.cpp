@@ -333,6 +333,11 @@ private slots:
         photo::PartReading part = partAt(
             photo::MarkingKind::R4, {"Sarı", "Mor", "Kırmızı", "Altın"}, {100, 100}, value);
         part.reading.confidence = reading;
+        // Shown and active, as when a reading ends: before that the first
+        // band says the proposal as the focus lands on it.
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
         dialog.showProposal(proposalOf(part));
         QCOMPARE(shownText(dialog, "confidence"), "Güven: " + word);
         QCOMPARE(announcement(dialog), "Direnç(4): Sarı, Mor, Kırmızı, Altın. Güven: " + word);
