@@ -234,7 +234,11 @@ constexpr double GapWeight = 3.0;
 constexpr double MissedBandWeight = 4.0;
 constexpr double EndWeight = 2.0;
 constexpr double DoubtWeight = 2.0;
-constexpr double ToleranceGapDoubt = 2.5;
+// A band may have gone unseen between two value bands whose pitch is this
+// many times another's, and before the tolerance band whose pitch is this
+// many times the value bands'.
+constexpr double ValuePitchDoubt = 1.5;
+constexpr double ToleranceGapDoubt = 2.0;
 constexpr double GlareDoubt = 1.0;
 constexpr double Temperature = 1.0;
 constexpr int ColoursPerBand = 4;
@@ -496,17 +500,25 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                     geometry -= MissedBandWeight * std::log(gaps[i] / allowed) + 1.0;
             }
             // Bands are spaced evenly up to the tolerance band's gap: one
-            // gap much wider than another, or a tolerance gap many times
-            // the others, is where a band went unseen.
-            // Gaps are measured to a column or two, which on a small part is
-            // much of a gap: each counts with half a band's width beside it,
-            // as a missed band would add a whole one.
-            const auto [narrowest, widest] = std::minmax_element(others.begin(), others.end());
-            const double gapSlack = 0.5 * width;
-            const double evenGap = std::max(1.0, *narrowest) + gapSlack;
-            const double toleranceDoubt = toleranceSeen
-                ? std::log((gaps.back() + gapSlack) / evenGap / ToleranceGapDoubt)
-                : 0.0;
+            // pitch much wider than another, or a tolerance band's many
+            // times the others, is where a band went unseen. Measured from
+            // band to band, centre to centre: the blur widens bands and
+            // narrows the gaps between them, but moves no centre.
+            std::vector<double> pitches;
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                const Segment& a = split[std::size_t(order[i])];
+                const Segment& b = split[std::size_t(order[i + 1])];
+                pitches.push_back(std::abs((a.start + a.end) - (b.start + b.end)) / 2.0);
+            }
+            std::vector<double> valuePitches(
+                pitches.begin(), toleranceSeen ? pitches.end() - 1 : pitches.end());
+            const auto [narrowest, widest]
+                = std::minmax_element(valuePitches.begin(), valuePitches.end());
+            std::vector<double> sortedPitches = valuePitches;
+            std::sort(sortedPitches.begin(), sortedPitches.end());
+            const double usualPitch = std::max(1.0, sortedPitches[sortedPitches.size() / 2]);
+            const double toleranceDoubt
+                = toleranceSeen ? std::log(pitches.back() / usualPitch / ToleranceGapDoubt) : 0.0;
             // Glare as wide as a band before the first band or between two
             // may hide one: no colour shows there to say it does not.
             auto glareIn = [&](int from, int to) {
@@ -523,8 +535,9 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                 const Segment& b = split[std::size_t(order[i + 1])];
                 hidden = reversed ? glareIn(b.end, a.start) : glareIn(a.end, b.start);
             }
-            const double doubt = std::max({0.0, std::log((*widest + gapSlack) / evenGap / 1.7),
-                toleranceDoubt, hidden ? GlareDoubt : 0.0});
+            const double doubt
+                = std::max({0.0, std::log(*widest / std::max(1.0, *narrowest) / ValuePitchDoubt),
+                    toleranceDoubt, hidden ? GlareDoubt : 0.0});
             // The first band lies nearer its end of the body than the
             // tolerance band lies to the other.
             const Segment& head = split[std::size_t(order.front())];

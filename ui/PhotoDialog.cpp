@@ -240,6 +240,9 @@ PhotoDialog::PhotoDialog(const QString& decimalSeparator, SwatchCache& swatches,
             connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
                 if (combo->isStepping())
                     m_announcer->announce(combo->currentText());
+                // A reading's colours set at once are looked at once, after.
+                if (m_settingCandidate)
+                    return;
                 updateDoubts();
                 updateApply();
             });
@@ -580,12 +583,15 @@ void PhotoDialog::setCandidate(const photo::Candidate& candidate)
     const PageLayout& page = photo::pageOf(candidate.kind);
     const auto colours = photo::coloursOf(candidate);
     auto& combos = m_bands[kind];
+    m_settingCandidate = true;
     for (std::size_t band = 0; band < combos.size(); ++band) {
         std::optional<std::size_t> entry;
         if (colours && band < colours->count)
             entry = entryOf(page.bands[band].role, colours->colours[band]);
         combos[band]->setCurrentIndex(entry ? static_cast<int>(*entry) : 0);
     }
+    m_settingCandidate = false;
+    updateDoubts();
     updateApply();
 }
 
@@ -749,14 +755,23 @@ void PhotoDialog::updateDoubts()
                 const bool otherChosen = !other.isEmpty() && combo->currentText() == other;
                 doubt = bandDoubtText(otherChosen ? proposed : other);
             }
-            mark->setText(doubt);
-            mark->setToolTip(doubt);
-            mark->setVisible(inDoubt);
+            // Set only what changes: each change is an event a screen reader
+            // queues, and a proposal shown at once with every band's would
+            // flood it until it drops the announcement among them.
+            if (mark->text() != doubt) {
+                mark->setText(doubt);
+                mark->setToolTip(doubt);
+            }
+            if (mark->isHidden() == inDoubt)
+                mark->setVisible(inDoubt);
             marked = marked || inDoubt;
-            combo->setToolTip(doubt);
-            combo->setAccessibleDescription(inDoubt
-                    ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
-                    : bandRoleText(page, band));
+            if (combo->toolTip() != doubt)
+                combo->setToolTip(doubt);
+            const QString description = inDoubt
+                ? bandRoleText(page, band) + QStringLiteral(", ") + doubt
+                : bandRoleText(page, band);
+            if (combo->accessibleDescription() != description)
+                combo->setAccessibleDescription(description);
         }
         // One column for the marks, so that the drop-downs keep one width:
         // as wide as the widest mark while any shows, none otherwise.

@@ -134,6 +134,7 @@ private:
     std::array<std::vector<QLabel*>, KindCount> m_doubtMarks; // beside each band
     // The doubts of the part shown, on the drop-downs of its kind.
     std::vector<photo::BandConfidence> m_doubts;
+    bool m_settingCandidate = false;
     photo::Candidate m_doubtReading;
     std::vector<photo::PartReading> m_parts; // the proposed part first
     std::size_t m_shownPart = 0;

@@ -135,6 +135,15 @@ QString announcement(const QDialog& dialog)
     return announcers.size() >= 2 ? announcers.last()->text() : QStringLiteral("<no announcer>");
 }
 
+// Shown and active, as a reading's end finds the dialog: before that, the
+// first band says the proposal as the focus lands on it.
+bool madeActive(QDialog& dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitFor([&] { return dialog.isActiveWindow(); });
+}
+
 QString shownText(const QDialog& dialog, const char* name)
 {
     const auto* label = child<QLabel>(dialog, name);
@@ -333,11 +342,7 @@ private slots:
         photo::PartReading part = partAt(
             photo::MarkingKind::R4, {"Sarı", "Mor", "Kırmızı", "Altın"}, {100, 100}, value);
         part.reading.confidence = reading;
-        // Shown and active, as when a reading ends: before that the first
-        // band says the proposal as the focus lands on it.
-        dialog.show();
-        dialog.activateWindow();
-        QTRY_VERIFY(dialog.isActiveWindow());
+        QVERIFY(madeActive(dialog));
         dialog.showProposal(proposalOf(part));
         QCOMPARE(shownText(dialog, "confidence"), "Güven: " + word);
         QCOMPARE(announcement(dialog), "Direnç(4): Sarı, Mor, Kırmızı, Altın. Güven: " + word);
@@ -610,6 +615,380 @@ private slots:
         QCOMPARE(seen, 1);
         QCOMPARE(pageControl(*window).currentIndex(), 2);
         QCOMPARE(pageSelection(*window, 2), before);
+    }
+
+    void a_band_in_doubt_is_marked_and_said_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("colours");
+        QTest::addColumn<int>("band"); // 1 for the first
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("tolerance may be silver")
+            << int(photo::MarkingKind::R4) << QStringList{"Sarı", "Mor", "Kırmızı", "Altın"} << 4
+            << "Gümüş"
+            << "tolerans"
+            << "belirsiz: Gümüş olabilir"
+            << "4. bant belirsiz, Gümüş olabilir";
+        // Three bands seen: the gold one proposed may not be there at all.
+        QTest::newRow("tolerance may not be there")
+            << int(photo::MarkingKind::R4) << QStringList{"Kahverengi", "Siyah", "Kırmızı", "Altın"}
+            << 4 << ""
+            << "tolerans"
+            << "belirsiz: bu bant olmayabilir"
+            << "4. bant belirsiz, hiç olmayabilir";
+        QTest::newRow("first digit of five")
+            << int(photo::MarkingKind::R5)
+            << QStringList{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"} << 1
+            << "Kırmızı"
+            << "1. basamak"
+            << "belirsiz: Kırmızı olabilir"
+            << "1. bant belirsiz, Kırmızı olabilir";
+    }
+
+    void a_band_in_doubt_is_marked_and_said()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, colours);
+        QFETCH(int, band);
+        QFETCH(QString, other);
+        QFETCH(QString, role);
+        QFETCH(QString, mark);
+        QFETCH(QString, said);
+        telvino::SwatchCache swatches(Qt::darkGray);
+        PhotoDialog dialog(".", swatches, window.get());
+        photo::PartReading part
+            = partAt(static_cast<photo::MarkingKind>(kind), colours, {100, 100});
+        part.bands[std::size_t(band - 1)] = doubtfulBand(
+            other.isEmpty() ? std::nullopt : telvino::colourNamed(other.toStdString()));
+        QVERIFY(madeActive(dialog));
+        dialog.showProposal(proposalOf(part));
+        QCOMPARE(dialogBands(dialog), colours);
+
+        for (int b = 1; b <= colours.size(); ++b) {
+            const bool doubtful = b == band;
+            QLabel* label = doubtMark(dialog, b);
+            QVERIFY(label);
+            QCOMPARE(label->isVisibleTo(&dialog), doubtful);
+            telvino::BandComboBox* combo = bandCombo(dialog, b);
+            QCOMPARE(combo->toolTip(), doubtful ? mark : QString());
+            if (doubtful) {
+                QCOMPARE(label->text(), mark);
+                QCOMPARE(combo->accessibleDescription(), role + ", " + mark);
+            } else {
+                QVERIFY(!combo->accessibleDescription().contains("belirsiz"));
+            }
+        }
+        // In the picture: the strip drawn otherwise and said in words.
+        const auto* view = child<telvino::PhotoView>(dialog, "photo");
+        for (int b = 1; b <= colours.size(); ++b)
+            QCOMPARE(view->isDoubtful(std::size_t(b - 1)), b == band);
+        QCOMPARE(view->accessibleDescription(),
+            QStringLiteral("Gövde ve %1 bant işaretli; %2. bant belirsiz")
+                .arg(colours.size())
+                .arg(band));
+        QCOMPARE(announcement(dialog),
+            QString(kind == int(photo::MarkingKind::R5) ? "Direnç(5)" : "Direnç(4)") + ": "
+                + colours.join(", ") + ". Güven: emin. " + said);
+
+        // The other colour chosen, the one proposed is what it may be.
+        if (!other.isEmpty()) {
+            QVERIFY(pick(*child<QWidget>(dialog, kind == int(photo::MarkingKind::R5) ? "r5" : "r4"),
+                QStringLiteral("band%1").arg(band), other));
+            QCOMPARE(
+                doubtMark(dialog, band)->text(), "belirsiz: " + colours[band - 1] + " olabilir");
+            QCOMPARE(bandCombo(dialog, band)->accessibleDescription(),
+                role + ", belirsiz: " + colours[band - 1] + " olabilir");
+        }
+
+        // A reading with no doubt leaves no mark behind.
+        QVERIFY(madeActive(dialog));
+        dialog.showProposal(
+            proposalOf(partAt(static_cast<photo::MarkingKind>(kind), colours, {100, 100})));
+        QVERIFY(!doubtMark(dialog, band)->isVisibleTo(&dialog));
+        QCOMPARE(bandCombo(dialog, band)->toolTip(), QString());
+        QCOMPARE(bandCombo(dialog, band)->accessibleDescription(), role);
+        QVERIFY(!view->isDoubtful(std::size_t(band - 1)));
+    }
+
+    void a_part_is_picked_among_several_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("from the drop-down") << "drop-down";
+        QTest::newRow("with the arrow key") << "key";
+        QTest::newRow("by a click in the picture") << "click";
+    }
+
+    void a_part_is_picked_among_several()
+    {
+        QFETCH(QString, how);
+        telvino::SwatchCache swatches(Qt::darkGray);
+        PhotoDialog dialog(".", swatches, window.get());
+        // A white photo the reader declines, for the parts to be drawn on.
+        dialog.readImage(whiteImage());
+        QVERIFY(waitForReading(dialog));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        photo::Proposal proposal = proposalOf(
+            partAt(photo::MarkingKind::R4, {"Sarı", "Mor", "Kırmızı", "Altın"}, {40, 60}));
+        photo::PartReading second = partAt(photo::MarkingKind::R5,
+            {"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"}, {400, 300}, 0.8);
+        second.bands[4] = doubtfulBand(Colour::Red);
+        second.alternatives = {{.kind = photo::MarkingKind::R5,
+            .bands = namedIndices({"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kırmızı"}),
+            .confidence = 0.2}};
+        proposal.otherParts = {second,
+            partAt(photo::MarkingKind::R3, {"Turuncu", "Turuncu", "Kahverengi"}, {300, 40}, 0.7)};
+        QVERIFY(madeActive(dialog));
+        dialog.showProposal(proposal);
+
+        // Every part outlined and named, the surest shown first.
+        auto* part = child<telvino::BandComboBox>(dialog, "part");
+        QVERIFY(child<QWidget>(dialog, "partRow")->isVisibleTo(&dialog));
+        QCOMPARE(part->accessibleName(), "Fotoğraftaki direnç");
+        QStringList names;
+        for (int i = 0; i < part->count(); ++i)
+            names << part->itemText(i);
+        QCOMPARE(names, (QStringList{"1. direnç", "2. direnç", "3. direnç"}));
+        auto* view = child<telvino::PhotoView>(dialog, "photo");
+        QCOMPARE(view->outlines().size(), std::size_t(3));
+        QCOMPARE(view->chosenPart(), 0);
+        QCOMPARE(dialogBands(dialog), (QStringList{"Sarı", "Mor", "Kırmızı", "Altın"}));
+        QVERIFY(announcement(dialog).endsWith(". Fotoğrafta 3 direnç var; gösterilen 1. direnç"));
+
+        if (how == "drop-down") {
+            part->setCurrentIndex(1);
+        } else if (how == "key") {
+            part->setFocus();
+            QTest::keyClick(part, Qt::Key_Down);
+        } else {
+            // The middle of the second part's body, where the view draws it.
+            const QRectF photoRect = view->photoRect();
+            const qreal scale = photoRect.width() / view->image().width();
+            const QPointF at = photoRect.topLeft() + QPointF(480, 320) * scale;
+            QTest::mouseClick(view, Qt::LeftButton, {}, at.toPoint());
+        }
+        QCOMPARE(part->currentIndex(), 1);
+        QCOMPARE(view->chosenPart(), 1);
+        QCOMPARE(child<QComboBox>(dialog, "kind")->currentText(), "Direnç(5)");
+        QCOMPARE(dialogBands(dialog),
+            (QStringList{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"}));
+        QCOMPARE(shownText(dialog, "confidence"), "Güven: büyük olasılıkla");
+        QCOMPARE(view->bands().size(), std::size_t(5));
+        QVERIFY(view->isDoubtful(4));
+        QVERIFY(doubtMark(dialog, 5)->isVisibleTo(&dialog));
+        QCOMPARE(view->accessibleDescription(),
+            "3 direnç işaretli; 2. direncin gövdesi ve 5 bandı işaretli; 5. bant belirsiz");
+        auto* alternative = child<QPushButton>(dialog, "alternative1");
+        QVERIFY(alternative->isVisibleTo(&dialog));
+        QCOMPARE(alternative->text(), "&1 Direnç(5): Kahverengi, Siyah, Siyah, Kırmızı, Kırmızı");
+        QVERIFY(!child<QPushButton>(dialog, "alternative2")->isVisibleTo(&dialog));
+        QCOMPARE(announcement(dialog).section(QLatin1Char('\n'), -1),
+            "2. direnç: Direnç(5): Kahverengi, Siyah, Siyah, Kırmızı, Kahverengi. Güven: büyük "
+            "olasılıkla. 5. bant belirsiz, Kırmızı olabilir");
+
+        // Back to the first: its doubts gone with the second's.
+        part->setCurrentIndex(0);
+        QCOMPARE(dialogBands(dialog), (QStringList{"Sarı", "Mor", "Kırmızı", "Altın"}));
+        QVERIFY(!child<QWidget>(dialog, "r5")->isVisibleTo(&dialog));
+        QVERIFY(!view->isDoubtful(3));
+        QVERIFY(!child<QPushButton>(dialog, "alternative1")->isVisibleTo(&dialog));
+        static_cast<QDialog&>(dialog).reject();
+    }
+
+    // On a small part the band numbers would lie on top of each other, and
+    // near the photo's edge outside it; the names of several parts must not
+    // hide the numbers either.
+    void band_numbers_and_part_names_stay_apart_data()
+    {
+        QTest::addColumn<photo::Proposal>("proposal");
+        const QStringList four{"Sarı", "Mor", "Kırmızı", "Altın"};
+        const QStringList five{"Kahverengi", "Siyah", "Siyah", "Kırmızı", "Kahverengi"};
+        QTest::newRow("a large part")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 600}, 0, 900, 250, 150));
+        QTest::newRow("a small part")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 600}, 0, 60, 16, 9));
+        QTest::newRow("a small diagonal part of five bands")
+            << proposalOf(partAlong(photo::MarkingKind::R5, five, {800, 600}, -35, 70, 18, 8));
+        QTest::newRow("a small part at the top edge")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 12}, 0, 60, 16, 9));
+        QTest::newRow("a small upright part at the left edge")
+            << proposalOf(partAlong(photo::MarkingKind::R4, four, {14, 600}, 90, 80, 20, 10));
+        photo::Proposal row
+            = proposalOf(partAlong(photo::MarkingKind::R4, four, {800, 350}, 0, 60, 16, 9));
+        row.bands[3] = doubtfulBand(Colour::Silver);
+        for (const double y : {150.0, 550.0, 750.0})
+            row.otherParts.push_back(
+                partAlong(photo::MarkingKind::R4, four, {800, y}, 0, 60, 16, 9));
+        QTest::newRow("a row of small parts, one band in doubt") << row;
+    }
+
+    void band_numbers_and_part_names_stay_apart()
+    {
+        QFETCH(photo::Proposal, proposal);
+        telvino::SwatchCache swatches(Qt::darkGray);
+        PhotoDialog dialog(".", swatches, window.get());
+        QImage white(1600, 1200, QImage::Format_RGB888);
+        white.fill(Qt::white);
+        dialog.readImage(white);
+        QVERIFY(waitForReading(dialog));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(madeActive(dialog));
+        dialog.showProposal(proposal);
+
+        const auto* view = child<telvino::PhotoView>(dialog, "photo");
+        const QRectF photoRect = view->photoRect();
+        const qreal scale = photoRect.width() / 1600;
+        QTransform toView;
+        toView.translate(photoRect.left(), photoRect.top());
+        toView.scale(scale, scale);
+        QPolygonF body;
+        for (const photo::Point& corner : proposal.box)
+            body << toView.map(QPointF(corner.x, corner.y));
+
+        const std::vector<QRectF> numbers = view->numberRects();
+        QCOMPARE(numbers.size(), proposal.marks.size());
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            QVERIFY2(photoRect.contains(numbers[i]), qPrintable(QString::number(i + 1)));
+            QVERIFY2(!QPolygonF(numbers[i]).intersects(body),
+                qPrintable(QStringLiteral("number %1 on the body").arg(i + 1)));
+            for (std::size_t j = i + 1; j < numbers.size(); ++j)
+                QVERIFY2(!numbers[i].intersects(numbers[j]),
+                    qPrintable(QStringLiteral("numbers %1 and %2").arg(i + 1).arg(j + 1)));
+        }
+        const std::vector<QRectF> names = view->nameRects();
+        QCOMPARE(names.size(), proposal.otherParts.empty() ? 0 : proposal.otherParts.size() + 1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            QVERIFY(photoRect.contains(names[i]));
+            for (const QRectF& number : numbers)
+                QVERIFY2(!names[i].intersects(number),
+                    qPrintable(QStringLiteral("name %1 on a number").arg(i + 1)));
+            for (std::size_t j = i + 1; j < names.size(); ++j)
+                QVERIFY(!names[i].intersects(names[j]));
+        }
+        static_cast<QDialog&>(dialog).reject();
+    }
+
+    void a_three_band_part_opens_the_other_markings_on_apply()
+    {
+        // Three bands seen: four with a gold band in doubt proposed, the
+        // silver one and the three-band reading offered.
+        photo::PartReading part
+            = partAt(photo::MarkingKind::R4, {"Sarı", "Mor", "Kırmızı", "Altın"}, {100, 100});
+        part.bands[3] = doubtfulBand(std::nullopt);
+        part.alternatives = {
+            {.kind = photo::MarkingKind::R4,
+                .bands = namedIndices({"Sarı", "Mor", "Kırmızı", "Gümüş"}),
+                .confidence = 0.2},
+            {.kind = photo::MarkingKind::R3,
+                .bands = namedIndices({"Sarı", "Mor", "Kırmızı"}),
+                .confidence = 0.15},
+        };
+        chooseSomething();
+        const QStringList before = pageSelection(*window, 2);
+        QStringList kinds;
+        QString markingsKind;
+        QStringList markingsBands;
+        QString markingsResults;
+        int photoDialogs = 0, markingsDialogs = 0;
+        ModalCatcher catcher([&](QWidget* modal) {
+            if (auto* markings = qobject_cast<telvino::MarkingsDialog*>(modal)) {
+                ++markingsDialogs;
+                markingsKind = child<QComboBox>(*markings, "kind")->currentText();
+                for (int band = 1; band <= 3; ++band)
+                    markingsBands << child<QComboBox>(
+                        *markings, QStringLiteral("r3Band%1").arg(band))
+                                         ->currentText();
+                markingsResults = child<QLabel>(*markings, "r3Results")->text();
+                markings->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<PhotoDialog*>(modal);
+            if (!dialog) {
+                ModalCatcher::forceClose(modal);
+                return;
+            }
+            ++photoDialogs;
+            QVERIFY(waitForReading(*dialog));
+            QVERIFY(madeActive(*dialog));
+            dialog->showProposal(proposalOf(part));
+            auto* kind = child<QComboBox>(*dialog, "kind");
+            for (int i = 0; i < kind->count(); ++i)
+                kinds << kind->itemText(i);
+            child<QPushButton>(*dialog, "alternative2")->click();
+            QCOMPARE(kind->currentText(), "Direnç (3 bant)");
+            QCOMPARE(dialogBands(*dialog), (QStringList{"Sarı", "Mor", "Kırmızı"}));
+            QVERIFY(child<QPushButton>(*dialog, "apply")->isEnabled());
+            child<QPushButton>(*dialog, "apply")->click();
+        });
+        catcher.run([&] { window->readPhotoImage(whiteImage()); }, 200);
+        QCOMPARE(catcher.stuck(), 0);
+        QCOMPARE(photoDialogs, 1);
+        QCOMPARE(kinds, (QStringList{"Direnç(4)", "Direnç(5)", "Direnç (3 bant)"}));
+        // No page shows three bands: "Diğer işaretler" does, already read.
+        QCOMPARE(markingsDialogs, 1);
+        QCOMPARE(markingsKind, "Direnç (3 bant)");
+        QCOMPARE(markingsBands, (QStringList{"Sarı", "Mor", "Kırmızı"}));
+        QVERIFY2(markingsResults.contains("Tölerans (%) : 20"), qPrintable(markingsResults));
+        QCOMPARE(pageControl(*window).currentIndex(), 2);
+        QCOMPARE(pageSelection(*window, 2), before);
+    }
+
+    void a_decline_is_said_in_its_plain_sentence_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cut off by the frame")
+            << int(photo::Failure::CutOff) << true
+            << "Direnç fotoğrafın kenarında kesiliyor; bantlarının hepsi görünmüyor. Renkleri "
+               "kendiniz seçebilirsiniz.";
+        QTest::newRow("bands unclear") << int(photo::Failure::BandsUnclear) << true
+                                       << "Bantlar seçilemedi. Renkleri kendiniz seçebilirsiniz.";
+        // In Turkish the capital of i is İ.
+        QTest::newRow("two readings alike")
+            << int(photo::Failure::Ambiguous) << true
+            << "İki okuma eşit olası. Renkleri kendiniz seçebilirsiniz.";
+        QTest::newRow("no resistor") << int(photo::Failure::NoResistor) << false
+                                     << "Fotoğrafta okunabilir bir direnç yok. Renkleri "
+                                        "kendiniz seçebilirsiniz.";
+    }
+
+    void a_decline_is_said_in_its_plain_sentence()
+    {
+        QFETCH(int, reason);
+        QFETCH(bool, outline);
+        QFETCH(QString, message);
+        telvino::SwatchCache swatches(Qt::darkGray);
+        PhotoDialog dialog(".", swatches, window.get());
+        // After a reading of several parts, one with a band in doubt: the
+        // decline leaves none of it behind.
+        photo::Proposal proposal = proposalOf(
+            partAt(photo::MarkingKind::R4, {"Sarı", "Mor", "Kırmızı", "Altın"}, {40, 60}));
+        proposal.bands[3] = doubtfulBand(Colour::Silver);
+        proposal.otherParts
+            = {partAt(photo::MarkingKind::R4, {"Sarı", "Mor", "Siyah", "Altın"}, {300, 60})};
+        QVERIFY(madeActive(dialog));
+        dialog.showProposal(proposal);
+
+        photo::Decline decline;
+        decline.reason = static_cast<photo::Failure>(reason);
+        if (outline)
+            decline.outline = {{600, 10}, {639, 10}, {639, 60}, {600, 60}};
+        QVERIFY(madeActive(dialog));
+        dialog.showDecline(decline);
+        QCOMPARE(shownText(dialog, "message"), message);
+        QCOMPARE(announcement(dialog).section(QLatin1Char('\n'), -1), message);
+        QCOMPARE(shownText(dialog, "confidence"), QString());
+        QVERIFY(!child<QWidget>(dialog, "partRow")->isVisibleTo(&dialog));
+        QVERIFY(!doubtMark(dialog, 4)->isVisibleTo(&dialog));
+        const auto* view = child<telvino::PhotoView>(dialog, "photo");
+        QCOMPARE(view->outlines().size(), std::size_t(outline ? 1 : 0));
+        QVERIFY(view->bands().empty());
     }
 
     void every_control_is_named_and_reached_by_tab()
