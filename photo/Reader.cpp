@@ -272,25 +272,14 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         return declined(Failure::NoResistor);
 
     // Each body measured again; what is as thin as a lead or a mat's line
-    // is none, nor one across a larger body inside it (a band taken for a
-    // body).
+    // is none.
     std::vector<Body> measured;
     for (const Body& found : bodies) {
         Body body = refineBody(rgb, found);
         if (body.wholeFrame || body.length <= MaxAspect * body.width)
             measured.push_back(std::move(body));
     }
-    std::vector<Body> distinct;
-    for (const Body& b : measured) {
-        const bool inside = !b.wholeFrame
-            && std::any_of(measured.begin(), measured.end(), [&](const Body& other) {
-                   return &other != &b && !other.wholeFrame
-                       && other.length * other.width >= 1.8f * b.length * b.width
-                       && std::abs(other.axis.dot(b.axis)) < 0.5f && insideOf(b.centre, other);
-               });
-        if (!inside)
-            distinct.push_back(b);
-    }
+    const std::vector<Body>& distinct = measured;
 
     std::vector<Attempt> attempts;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
@@ -377,8 +366,15 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     for (const Read& r : read) {
         if (r.part.valueConfidence < MinValueConfidence || (inside && r.attempt->body.wholeFrame))
             continue;
-        const bool seen = std::any_of(parts.begin(), parts.end(),
-            [&](const Read& p) { return samePart(p.attempt->body, r.attempt->body); });
+        // One part seen twice, or a band taken for a body across a part
+        // read already.
+        const Body& b = r.attempt->body;
+        const bool seen = std::any_of(parts.begin(), parts.end(), [&](const Read& p) {
+            const Body& other = p.attempt->body;
+            return samePart(other, b)
+                || (other.length * other.width >= 1.8f * b.length * b.width
+                    && std::abs(other.axis.dot(b.axis)) < 0.5f && insideOf(b.centre, other));
+        });
         if (!seen)
             parts.push_back(r);
     }
