@@ -272,14 +272,22 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         return declined(Failure::NoResistor);
 
     // Each body measured again; what is as thin as a lead or a mat's line
-    // is none.
-    std::vector<Body> measured;
+    // is none, and one found twice, once grown a little past the other, is
+    // read once.
+    std::vector<Body> distinct;
     for (const Body& found : bodies) {
         Body body = refineBody(rgb, found);
-        if (body.wholeFrame || body.length <= MaxAspect * body.width)
-            measured.push_back(std::move(body));
+        if (!body.wholeFrame && body.length > MaxAspect * body.width)
+            continue;
+        const bool twice = std::any_of(distinct.begin(), distinct.end(), [&](const Body& b) {
+            return !b.wholeFrame && !body.wholeFrame && samePart(b, body)
+                && std::abs(b.axis.dot(body.axis)) > 0.97f
+                && std::max(b.length, body.length) < 1.3f * std::min(b.length, body.length)
+                && std::max(b.width, body.width) < 1.3f * std::min(b.width, body.width);
+        });
+        if (!twice)
+            distinct.push_back(std::move(body));
     }
-    const std::vector<Body>& distinct = measured;
 
     std::vector<Attempt> attempts;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
