@@ -259,7 +259,7 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
 // the background around it, which a median far wider than a body gives
 // even where the light falls off across the frame. What stands out, without
 // the thin leads, in pieces shaped like a body.
-constexpr int PartsSide = 640;
+constexpr int PartsSide = 576;
 constexpr std::size_t MaxParts = 10;
 
 std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& scaled)
