@@ -273,20 +273,22 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
 
     // Each body measured again; what is as thin as a lead or a mat's line
     // is none, and one found twice, once grown a little past the other, is
-    // read once.
+    // read once, as the longer: the shorter may have lost an end band.
     std::vector<Body> distinct;
     for (const Body& found : bodies) {
         Body body = refineBody(rgb, found);
         if (!body.wholeFrame && body.length > MaxAspect * body.width)
             continue;
-        const bool twice = std::any_of(distinct.begin(), distinct.end(), [&](const Body& b) {
+        const auto twice = std::find_if(distinct.begin(), distinct.end(), [&](const Body& b) {
             return !b.wholeFrame && !body.wholeFrame && samePart(b, body)
                 && std::abs(b.axis.dot(body.axis)) > 0.97f
                 && std::max(b.length, body.length) < 1.3f * std::min(b.length, body.length)
                 && std::max(b.width, body.width) < 1.3f * std::min(b.width, body.width);
         });
-        if (!twice)
+        if (twice == distinct.end())
             distinct.push_back(std::move(body));
+        else if (body.length > twice->length)
+            *twice = std::move(body);
     }
 
     std::vector<Attempt> attempts;
