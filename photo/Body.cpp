@@ -259,7 +259,8 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
 // the background around it, which a median far wider than a body gives
 // even where the light falls off across the frame. What stands out, without
 // the thin leads, in pieces shaped like a body.
-constexpr int PartsSide = 576;
+// The copy they are looked for on holds no more than 600 x 360 pixels.
+constexpr double PartsPixels = 600 * 360;
 constexpr std::size_t MaxParts = 10;
 
 std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& scaled)
@@ -388,13 +389,12 @@ Body wholeFrame(const cv::Mat& rgb)
     return body;
 }
 
-// The photo a whole number of times smaller, no larger than `side`: each
-// pixel the mean of a square of them, as quick as averaging can be, where
-// any other factor costs several times as much on a large photo. The last
-// few columns and rows that do not fill a square are left out.
-cv::Mat shrunkTo(const cv::Mat& rgb, int side)
+// The photo a whole number of times smaller: each pixel the mean of a
+// square of them, as quick as averaging can be, where any other factor
+// costs several times as much on a large photo. The last few columns and
+// rows that do not fill a square are left out.
+cv::Mat shrunkBy(const cv::Mat& rgb, int factor)
 {
-    const int factor = (std::max(rgb.cols, rgb.rows) + side - 1) / side;
     if (factor <= 1)
         return rgb;
     const int cols = rgb.cols / factor, rows = rgb.rows / factor;
@@ -417,13 +417,29 @@ cv::Mat shrunkTo(const cv::Mat& rgb, int side)
     return small;
 }
 
+// ... no larger than `side` either way.
+cv::Mat shrunkTo(const cv::Mat& rgb, int side)
+{
+    return shrunkBy(rgb, (std::max(rgb.cols, rgb.rows) + side - 1) / side);
+}
+
+// ... of no more than `pixels`: a long crop keeps more of its width than a
+// frame of the same width would.
+cv::Mat shrunkToPixels(const cv::Mat& rgb, double pixels)
+{
+    int factor = 1;
+    while (double(rgb.cols) * rgb.rows > pixels * factor * factor)
+        ++factor;
+    return shrunkBy(rgb, factor);
+}
+
 } // namespace
 
 std::vector<Body> findBodies(const cv::Mat& rgb)
 {
     // The whole photo scaled down once, which costs more than any stage:
     // the smaller working size from the larger.
-    const cv::Mat forParts = shrunkTo(rgb, PartsSide);
+    const cv::Mat forParts = shrunkToPixels(rgb, PartsPixels);
     cv::Mat small;
     cv::GaussianBlur(shrunkTo(forParts, WorkingSide), small, {3, 3}, 0);
     const float s = float(rgb.cols) / float(small.cols);
