@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace telvino {
 namespace {
@@ -293,31 +294,81 @@ PhotoView::Labels PhotoView::labels() const
     }
 
     // Several parts are named as the drop-down that picks them names them:
-    // the chosen one on the side away from its band numbers, the others
-    // on their left, off the parts above and below in a row of them.
-    if (m_outlines.size() > 1)
-        for (std::size_t part = 0; part < m_outlines.size(); ++part) {
-            if (m_outlines[part].isEmpty())
-                continue;
-            const QPolygonF shape = transform.map(m_outlines[part]);
+    // the chosen one first, on the side away from its band numbers, the
+    // others on their left, else on whichever side keeps them off the
+    // numbers, the names already placed and the other parts. Where parts
+    // lie closer together than a name is wide, a part is named by its
+    // number alone.
+    if (m_outlines.size() > 1) {
+        std::vector<QPolygonF> shapes;
+        for (const QPolygonF& outline : m_outlines)
+            shapes.push_back(transform.map(outline));
+        std::vector<QRectF> taken;
+        for (const Number& number : labels.numbers)
+            taken.push_back(number.rect);
+        const auto overlap = [](const QRectF& a, const QRectF& b) {
+            const QRectF both = a.intersected(b);
+            return both.isEmpty() ? 0.0 : both.width() * both.height();
+        };
+        const auto place = [&](std::size_t part) {
+            const QPolygonF& shape = shapes[part];
             const QPointF centre = shape.boundingRect().center();
             const bool chosen = int(part) == m_chosen;
-            const QPointF side = chosen && !labels.numbers.empty() ? -away : QPointF(-1, 0);
-            qreal reach = 0;
-            for (const QPointF& point : shape)
-                reach = std::max(reach, QPointF::dotProduct(point - centre, side));
-            const QString text = QStringLiteral("%1. direnç").arg(part + 1);
-            const QSizeF size(metrics.horizontalAdvance(text) + 10, height);
-            const qreal half
-                = std::abs(side.x()) * size.width() / 2 + std::abs(side.y()) * size.height() / 2;
-            const QPointF middle = centre + side * (reach + 4 + half);
-            QPointF at(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
-            at.setX(std::clamp(
-                at.x(), target.left(), std::max(target.left(), target.right() - size.width())));
-            at.setY(std::clamp(
-                at.y(), target.top(), std::max(target.top(), target.bottom() - size.height())));
-            labels.names.push_back({QRectF(at, size), text, chosen});
+            std::vector<QPointF> sides;
+            if (chosen && !labels.numbers.empty())
+                sides.push_back(-away);
+            for (const QPointF side :
+                {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+                sides.push_back(side);
+            Name best;
+            qreal bestCost = -1;
+            for (const QString& text :
+                {QStringLiteral("%1. direnç").arg(part + 1), QString::number(part + 1)}) {
+                const QSizeF size(std::max(height, metrics.horizontalAdvance(text) + 10), height);
+                for (const QPointF& side : sides) {
+                    qreal reach = 0;
+                    for (const QPointF& point : shape)
+                        reach = std::max(reach, QPointF::dotProduct(point - centre, side));
+                    const qreal half = std::abs(side.x()) * size.width() / 2
+                        + std::abs(side.y()) * size.height() / 2;
+                    const QPointF middle = centre + side * (reach + 4 + half);
+                    QPointF at(middle.x() - size.width() / 2, middle.y() - size.height() / 2);
+                    at.setX(std::clamp(at.x(), target.left(),
+                        std::max(target.left(), target.right() - size.width())));
+                    at.setY(std::clamp(at.y(), target.top(),
+                        std::max(target.top(), target.bottom() - size.height())));
+                    const QRectF rect(at, size);
+                    qreal cost = 0;
+                    for (const QRectF& other : taken)
+                        cost += overlap(rect, other);
+                    for (std::size_t other = 0; other < shapes.size(); ++other)
+                        if (other != part && !shapes[other].isEmpty())
+                            cost += overlap(rect, shapes[other].boundingRect()) / 4;
+                    if (bestCost < 0 || cost < bestCost) {
+                        best = {rect, text, chosen};
+                        bestCost = cost;
+                    }
+                    if (cost == 0)
+                        return best;
+                }
+            }
+            return best;
+        };
+        std::vector<std::size_t> order;
+        if (m_chosen >= 0 && !m_outlines[std::size_t(m_chosen)].isEmpty())
+            order.push_back(std::size_t(m_chosen));
+        for (std::size_t part = 0; part < m_outlines.size(); ++part)
+            if (int(part) != m_chosen && !m_outlines[part].isEmpty())
+                order.push_back(part);
+        std::vector<std::optional<Name>> names(m_outlines.size());
+        for (const std::size_t part : order) {
+            names[part] = place(part);
+            taken.push_back(names[part]->rect);
         }
+        for (const auto& name : names)
+            if (name)
+                labels.names.push_back(*name);
+    }
     return labels;
 }
 

@@ -824,6 +824,13 @@ private slots:
             row.otherParts.push_back(
                 partAlong(photo::MarkingKind::R4, four, {800, y}, 0, 60, 16, 9));
         QTest::newRow("a row of small parts, one band in doubt") << row;
+        // Upright parts side by side, closer together than a name is wide.
+        photo::Proposal sideBySide
+            = proposalOf(partAlong(photo::MarkingKind::R4, four, {500, 600}, 90, 240, 60, 30));
+        for (const double x : {620.0, 740.0, 860.0, 980.0})
+            sideBySide.otherParts.push_back(
+                partAlong(photo::MarkingKind::R4, four, {x, 600}, 90, 240, 60, 30));
+        QTest::newRow("upright parts side by side") << sideBySide;
     }
 
     void band_numbers_and_part_names_stay_apart()
