@@ -526,6 +526,13 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
     return profile;
 }
 
+// How far a column's sheen, as a multiple of the body's, counts as the
+// contrast of a band: a gold band shining five times as much as the body
+// stands out as a plain band does, a rim at an end shining twice as much
+// does not.
+constexpr float SheenContrast = 5.f;
+constexpr float SheenOfBody = 2.f;
+
 std::vector<Split> splitBands(const Profile& profile)
 {
     const int first = profile.first, last = profile.last;
@@ -546,6 +553,12 @@ std::vector<Split> splitBands(const Profile& profile)
         if (contrast[std::size_t(c)] < 5.f)
             plainSheen.push_back(profile.sheen[std::size_t(c)]);
     const float bodySheen = std::max(2.f, median(plainSheen));
+    // Under soft light a metal band can take nearly the body's colour; it
+    // still shines as the body does not.
+    for (int c = first; c < last; ++c)
+        if (!underGlare(profile, c))
+            contrast[std::size_t(c)] = std::max(contrast[std::size_t(c)],
+                SheenContrast * (profile.sheen[std::size_t(c)] / bodySheen - SheenOfBody));
 
     std::vector<Split> splits;
     // Runs of columns that stand out from the body at the lowest threshold:

@@ -286,6 +286,44 @@ TEST_P(JoinTest, pieces_of_one_colour_a_sliver_apart_make_one_band)
 
 INSTANTIATE_TEST_SUITE_P(Profile, JoinTest, ::testing::ValuesIn(joinRows), RowName());
 
+// --- a metal band as pale as the body -----------------------------------
+
+// Under a soft light a gold band takes nearly the body's colour; what tells
+// it is its shine across the body, several times the body's own.
+const cv::Vec3f PaleGold{82, 3, 27};
+
+struct SheenRow {
+    const char* name;
+    float sheen; // of the pale band at 150..170; the body's is 10
+    bool band;   // is it split out as the fourth band
+};
+
+const SheenRow sheenRows[] = {
+    {"a_pale_band_shining_five_times_the_body_is_a_band", 50, true},
+    {"a_pale_band_shining_four_times_the_body_is_a_band", 40, true},
+    {"a_stretch_shining_a_little_more_than_the_body_is_none", 16, false},
+};
+
+class PaleMetalTest : public ::testing::TestWithParam<SheenRow> { };
+
+TEST_P(PaleMetalTest, a_pale_band_that_shines_is_split_out)
+{
+    Profile p = profileOf(
+        {{20, 40, RedPaint}, {60, 80, BlackPaint}, {100, 120, BrownPaint}, {150, 170, PaleGold}});
+    for (int c = 150; c < 170; ++c)
+        p.sheen[std::size_t(c)] = GetParam().sheen;
+    const auto splits = splitBands(p);
+    ASSERT_FALSE(splits.empty());
+    const Split& best = *std::max_element(splits.begin(), splits.end(),
+        [](const Split& a, const Split& b) { return a.logPenalty < b.logPenalty; });
+    bool found = false;
+    for (const Segment& b : best.bands)
+        found = found || (b.start <= 155 && b.end >= 165);
+    EXPECT_EQ(found, GetParam().band) << best.bands.size() << " bands";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profile, PaleMetalTest, ::testing::ValuesIn(sheenRows), RowName());
+
 // --- where the body's ends are ---------------------------------------------
 
 // A straightened crop of 200 columns, drawn by hand in Lab: the background
