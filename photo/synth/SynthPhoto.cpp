@@ -976,73 +976,55 @@ enum class Light { Dome, Soft, Hard, Flash, Over, Backlit };
 // times the body's under soft light, 1.3 under hard, 2.0 under a flash),
 // and the leads' to their glare (L 93 to 99 at their brightest, the
 // brightest twentieth clipped under hard light and flash).
+struct LightRanges {
+    struct Range {
+        double low, high;
+    };
+    Range elevation, ambient, diffuse, shadowStrength;
+    Range metalRoom, metalEdge, metalGloss, metalShine;
+    double metalDiffuse;
+    Range leadGlare;
+};
+
+const LightRanges& rangesOf(Light light)
+{
+    static const LightRanges dome{{70, 90}, {0.72, 0.88}, {0.12, 0.28}, {0.04, 0.12},
+        // Gold mirrors the bright dome: L 86 beside the body's 77.
+        {1.3, 1.6}, {0.45, 0.8}, {0.1, 0.3}, {3, 6}, 0.3, {0.3, 0.6}};
+    static const LightRanges soft{{40, 80}, {0.45, 0.65}, {0.35, 0.55}, {0.1, 0.25}, {0.45, 0.75},
+        {0.05, 0.3}, {1.2, 2.2}, {4, 10}, 0.3, {1.2, 2.0}};
+    static const LightRanges hard{{30, 75}, {0.2, 0.4}, {0.6, 0.85}, {0.25, 0.45}, {0.25, 0.5},
+        {0.05, 0.35}, {1.6, 2.8}, {8, 20}, 0.25, {1.5, 2.5}};
+    static const LightRanges flash{{78, 90}, {0.1, 0.25}, {0.8, 1.0}, {0.25, 0.4}, {0.2, 0.4},
+        {0.1, 0.4}, {2.0, 3.2}, {10, 24}, 0.2, {1.5, 2.5}};
+    static const LightRanges backlit{{55, 85}, {0.35, 0.5}, {0.4, 0.6}, {0.0, 0.06}, {0.4, 0.7},
+        {0.2, 0.5}, {0.8, 1.5}, {8, 20}, 0.3, {1.0, 1.8}};
+    switch (light) {
+    case Light::Dome: return dome;
+    case Light::Soft: return soft;
+    case Light::Hard:
+    case Light::Over: return hard;
+    case Light::Flash: return flash;
+    case Light::Backlit: return backlit;
+    }
+    return soft;
+}
+
 void lightUp(Random& rng, Light light, Shot& s)
 {
-    double elevation = 0;
-    switch (light) {
-    case Light::Dome:
-        elevation = rng.uniform(70, 90);
-        s.ambient = rng.uniform(0.72, 0.88);
-        s.diffuse = rng.uniform(0.12, 0.28);
-        s.shadowStrength = rng.uniform(0.04, 0.12);
-        // Gold mirrors the bright dome: L 86 beside the body's 77.
-        s.metalRoom = rng.uniform(1.3, 1.6);
-        s.metalEdge = rng.uniform(0.45, 0.8);
-        s.metalGloss = rng.uniform(0.1, 0.3);
-        s.metalShine = rng.uniform(3, 6);
-        s.metalDiffuse = 0.3;
-        s.leadGlare = rng.uniform(0.3, 0.6);
-        break;
-    case Light::Soft:
-        elevation = rng.uniform(40, 80);
-        s.ambient = rng.uniform(0.45, 0.65);
-        s.diffuse = rng.uniform(0.35, 0.55);
-        s.shadowStrength = rng.uniform(0.1, 0.25);
-        s.metalRoom = rng.uniform(0.45, 0.75);
-        s.metalEdge = rng.uniform(0.05, 0.3);
-        s.metalGloss = rng.uniform(1.2, 2.2);
-        s.metalShine = rng.uniform(4, 10);
-        s.metalDiffuse = 0.3;
-        s.leadGlare = rng.uniform(1.2, 2.0);
-        break;
-    case Light::Hard:
-    case Light::Over:
-        elevation = rng.uniform(30, 75);
-        s.ambient = rng.uniform(0.2, 0.4);
-        s.diffuse = rng.uniform(0.6, 0.85);
-        s.shadowStrength = rng.uniform(0.25, 0.45);
-        s.metalRoom = rng.uniform(0.25, 0.5);
-        s.metalEdge = rng.uniform(0.05, 0.35);
-        s.metalGloss = rng.uniform(1.6, 2.8);
-        s.metalShine = rng.uniform(8, 20);
-        s.metalDiffuse = 0.25;
-        s.leadGlare = rng.uniform(1.5, 2.5);
-        break;
-    case Light::Flash:
-        elevation = rng.uniform(78, 90);
-        s.ambient = rng.uniform(0.1, 0.25);
-        s.diffuse = rng.uniform(0.8, 1.0);
-        s.shadowStrength = rng.uniform(0.25, 0.4);
-        s.metalRoom = rng.uniform(0.2, 0.4);
-        s.metalEdge = rng.uniform(0.1, 0.4);
-        s.metalGloss = rng.uniform(2.0, 3.2);
-        s.metalShine = rng.uniform(10, 24);
-        s.metalDiffuse = 0.2;
-        s.leadGlare = rng.uniform(1.5, 2.5);
-        break;
-    case Light::Backlit:
-        elevation = rng.uniform(55, 85);
-        s.ambient = rng.uniform(0.35, 0.5);
-        s.diffuse = rng.uniform(0.4, 0.6);
-        s.shadowStrength = rng.uniform(0.0, 0.06);
-        s.metalRoom = rng.uniform(0.4, 0.7);
-        s.metalEdge = rng.uniform(0.2, 0.5);
-        s.metalGloss = rng.uniform(0.8, 1.5);
-        s.metalShine = rng.uniform(8, 20);
-        s.metalDiffuse = 0.3;
-        s.leadGlare = rng.uniform(1.0, 1.8);
-        break;
-    }
+    const LightRanges& r = rangesOf(light);
+    const auto draw = [&](LightRanges::Range range) { return rng.uniform(range.low, range.high); };
+    // In this order: a seed draws the light it always drew.
+    double elevation = draw(r.elevation);
+    s.ambient = draw(r.ambient);
+    s.diffuse = draw(r.diffuse);
+    s.shadowStrength = draw(r.shadowStrength);
+    s.metalRoom = draw(r.metalRoom);
+    s.metalEdge = draw(r.metalEdge);
+    s.metalGloss = draw(r.metalGloss);
+    s.metalShine = draw(r.metalShine);
+    s.metalDiffuse = r.metalDiffuse;
+    s.leadGlare = draw(r.leadGlare);
     const double azimuth = rng.uniform(0, 2 * std::numbers::pi);
     elevation *= std::numbers::pi / 180;
     s.lx = std::cos(azimuth) * std::cos(elevation);
@@ -2065,16 +2047,7 @@ Truth truthOf(const Layout& layout)
     truth.height = layout.frame.height;
     for (const Part& p : layout.parts)
         truth.parts.push_back(truthOf(p));
-    const PartTruth& first = truth.parts.front();
-    truth.kind = first.kind;
-    truth.bands = first.bands;
-    truth.box = first.box;
-    truth.bandCentres = first.bandCentres;
-    truth.bandWidths = first.bandWidths;
-    truth.axis = first.axis;
-    truth.bodyLength = first.bodyLength;
-    truth.bodyWidth = first.bodyWidth;
-    truth.body = first.body;
+    static_cast<PartTruth&>(truth) = truth.parts.front();
     truth.framing = layout.scene == Scene::PhoneCrop ? Framing::TightCrop : Framing::Scene;
     return truth;
 }
@@ -2356,18 +2329,8 @@ Photo generate(std::uint64_t seed, const Overrides& o)
     truth.axis = turned ? QPointF(-s.ax, -s.ay) : QPointF(s.ax, s.ay);
     truth.bodyLength = s.length;
     truth.bodyWidth = 2 * s.radius;
-    PartTruth part;
-    part.kind = truth.kind;
-    part.bands = truth.bands;
-    part.box = truth.box;
-    part.bandCentres = truth.bandCentres;
-    part.bandWidths = truth.bandWidths;
-    part.axis = truth.axis;
-    part.bodyLength = truth.bodyLength;
-    part.bodyWidth = truth.bodyWidth;
-    part.body = truth.body;
-    part.bandInFrame.assign(truth.bands.size(), true);
-    truth.parts = {part};
+    truth.bandInFrame.assign(truth.bands.size(), true);
+    truth.parts = {static_cast<const PartTruth&>(truth)};
     truth.width = s.width;
     truth.height = s.height;
     return photo;

@@ -82,19 +82,10 @@ struct PartTruth {
     std::vector<bool> bandInFrame; // reading order
 };
 
-// What a photo shows, for checking a reading against. The fields before
-// `parts` are its first part's, the one a reading is expected to propose.
-struct Truth {
-    photo::MarkingKind kind = photo::MarkingKind::R4;
-    std::vector<photo::ColourIndex> bands; // reading order, tolerance last
-    std::array<QPointF, 4> box;            // the body's corners in the photo
-    std::vector<QPointF> bandCentres;      // reading order
-    std::vector<double> bandWidths;        // along the axis, pixels, reading order
-    QPointF axis;                          // unit vector from the first band's end
-    double bodyLength = 0;                 // pixels
-    double bodyWidth = 0;
+// What a photo shows, for checking a reading against. The part it is
+// itself is its first part, the one a reading is expected to propose.
+struct Truth : PartTruth {
     Background background = Background::Paper;
-    BodyPaint body = BodyPaint::Beige;
     Framing framing = Framing::Scene;
     std::optional<Scene> scene;   // empty for the classic style
     std::vector<PartTruth> parts; // every part, the first one first
