@@ -104,6 +104,11 @@ inline bool underGlare(const Profile& profile, int column)
         && profile.glare[std::size_t(column)] >= 0.45f;
 }
 
+// How far a colour stands out from the body's as a band would. Shading only
+// darkens the body, so a colour lighter than it (a light band on a dark
+// body, of nearly its hue) counts its lightness more than a darker one.
+float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body);
+
 // Balances the strip in place against the body's known colour (and the
 // background where that is neutral), then takes the profile.
 Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body);

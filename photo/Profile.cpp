@@ -91,16 +91,6 @@ float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
-// How far a column stands out from the body as a band would. Shading only
-// darkens the body, so a column lighter than it (a light band on a dark
-// body, of nearly its hue) counts its lightness more than a darker one.
-float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body)
-{
-    const float dl = (a[0] - body[0]) * (a[0] > body[0] ? 0.8f : 0.4f), da = a[1] - body[1],
-                db = a[2] - body[2];
-    return std::sqrt(dl * dl + da * da + db * db);
-}
-
 // The most common colour of a set of samples: the one with the most others
 // near it, refined as the mean of those.
 cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
@@ -127,6 +117,13 @@ cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
 }
 
 } // namespace
+
+float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body)
+{
+    const float dl = (a[0] - body[0]) * (a[0] > body[0] ? 0.8f : 0.4f), da = a[1] - body[1],
+                db = a[2] - body[2];
+    return std::sqrt(dl * dl + da * da + db * db);
+}
 
 float profileDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {

@@ -234,15 +234,6 @@ float distanceLab(const cv::Vec3f& a, const cv::Vec3f& b, float lightWeight = 1)
     return std::sqrt(dl * dl + da * da + db * db);
 }
 
-// As the reader tells a band from the body: lighter counts more than
-// darker, which shading also gives.
-float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body)
-{
-    const float dl = (a[0] - body[0]) * (a[0] > body[0] ? 0.8f : 0.4f), da = a[1] - body[1],
-                db = a[2] - body[2];
-    return std::sqrt(dl * dl + da * da + db * db);
-}
-
 // The commonest colour of a set: the one with the most others near it,
 // refined as their mean.
 cv::Vec3f modeColour(const std::vector<cv::Vec3f>& samples, float radius)
@@ -593,7 +584,7 @@ float sideEdgeWidth(
         const float t = share * f.length;
         const int c = s.column(t);
         if (c < 0 || c >= int(p.colour.size()) || !p.valid[std::size_t(c)]
-            || bandContrast(p.colour[std::size_t(c)], body) > 6)
+            || photo::bandContrast(p.colour[std::size_t(c)], body) > 6)
             continue;
         for (float side : {-1.f, 1.f}) {
             std::vector<float> light;
@@ -651,7 +642,7 @@ PartFigure measurePart(const cv::Mat& rgb, const std::vector<std::uint8_t>& byte
     // The body's own columns: its sheen, highlight, clipping, noise.
     std::vector<int> plain;
     for (int c = c0; c < c1; ++c)
-        if (p.valid[std::size_t(c)] && bandContrast(p.colour[std::size_t(c)], body) < 5)
+        if (p.valid[std::size_t(c)] && photo::bandContrast(p.colour[std::size_t(c)], body) < 5)
             plain.push_back(c);
     {
         std::vector<float> spreads, noise;
