@@ -302,6 +302,16 @@ int verdictOf(const photo::PartReading* read, const synth::PartTruth& part)
     return sameValue(read->reading, part) ? 1 : 3;
 }
 
+// Reads a photo, adding the time it took to `seconds`.
+photo::Outcome timedRead(const QByteArray& bytes, double& seconds)
+{
+    const auto started = std::chrono::steady_clock::now();
+    photo::Outcome outcome = photo::readBytes(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())}, {});
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return outcome;
+}
+
 // A scene's photos, counted by part (see the top of this file).
 int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
 {
@@ -313,13 +323,7 @@ int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
         const Cached p = generatedScene(seed, scene);
-        const auto started = std::chrono::steady_clock::now();
-        const photo::Outcome outcome
-            = photo::readBytes({reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
-                                   std::size_t(p.bytes.size())},
-                {});
-        readSeconds
-            += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const photo::Outcome outcome = timedRead(p.bytes, readSeconds);
         const synth::Truth& t = p.truth;
         std::vector<const photo::PartReading*> offered;
         if (outcome) {
@@ -430,13 +434,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < count; ++i) {
         const std::uint64_t seed = first + std::uint64_t(i);
         const Cached p = generated(seed);
-        const auto started = std::chrono::steady_clock::now();
-        const photo::Outcome outcome
-            = photo::readBytes({reinterpret_cast<const std::uint8_t*>(p.bytes.constData()),
-                                   std::size_t(p.bytes.size())},
-                {});
-        readSeconds
-            += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const photo::Outcome outcome = timedRead(p.bytes, readSeconds);
         const synth::Truth& t = p.truth;
         int verdict; // 0 right, 1 declined, 2 wrong
         std::string said;
