@@ -21,8 +21,7 @@ constexpr int WorkingSide = 320;
 // ones far from it, so that light that changes colour across the frame
 // (a lamp on one side, a window on the other) still leaves the body apart.
 struct Background {
-    cv::Matx33f plane;  // rows L, a, b; columns 1, x, y (x, y in 0..1)
-    float farShare = 0; // how much of the edge is far from the plane
+    cv::Matx33f plane; // rows L, a, b; columns 1, x, y (x, y in 0..1)
     cv::Vec3f at(float x, float y) const
     {
         return {plane(0, 0) + plane(0, 1) * x + plane(0, 2) * y,
@@ -98,10 +97,6 @@ Background fitBackground(const cv::Mat& lab)
             for (int k = 0; k < 3; ++k)
                 bg.plane(c, k) = solution.at<float>(k, c);
     }
-    int far = 0;
-    for (const Sample& s : samples)
-        far += backgroundDistance(s.v, bg.at(s.x, s.y)) > 12.f;
-    bg.farShare = float(far) / float(std::max<std::size_t>(1, samples.size()));
     return bg;
 }
 
@@ -181,10 +176,9 @@ std::vector<cv::Point2f> scaledOutline(const cv::Mat& mask, float scale)
 
 // The body against the background: what differs from the frame's edge,
 // without the thin parts (leads, mat lines, fibres), as one thick piece.
-std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* edgeShare)
+std::optional<Body> againstBackground(const cv::Mat& lab, float scale)
 {
     const Background bg = fitBackground(lab);
-    const float spread = bg.farShare;
     const float sx = 1.f / float(std::max(1, lab.cols - 1)),
                 sy = 1.f / float(std::max(1, lab.rows - 1));
     cv::Mat distance(lab.size(), CV_32F);
@@ -237,17 +231,6 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     auto found = measure(body);
     if (!found)
         return std::nullopt;
-    // How much of the frame's edge the body touches.
-    int touching = 0, edge = 0;
-    for (int x = 0; x < body.cols; ++x) {
-        touching += (body.at<uchar>(0, x) != 0) + (body.at<uchar>(body.rows - 1, x) != 0);
-        edge += 2;
-    }
-    for (int y = 0; y < body.rows; ++y) {
-        touching += (body.at<uchar>(y, 0) != 0) + (body.at<uchar>(y, body.cols - 1) != 0);
-        edge += 2;
-    }
-    *edgeShare = std::max(spread, float(touching) / float(edge));
     found->centre = (found->centre + cv::Point2f(0.5f, 0.5f)) * scale - cv::Point2f(0.5f, 0.5f);
     found->length *= scale;
     found->width *= scale;
@@ -255,13 +238,14 @@ std::optional<Body> againstBackground(const cv::Mat& lab, float scale, float* ed
     return found;
 }
 
+// The copy parts are looked for on holds no more than 600 x 360 pixels.
+constexpr double PartsPixels = 600 * 360;
+constexpr std::size_t MaxParts = 10;
+
 // Parts small in a large frame, and several of them: each stands out from
 // the background around it, which a median far wider than a body gives
 // even where the light falls off across the frame. What stands out, without
 // the thin leads, in pieces shaped like a body.
-// The copy they are looked for on holds no more than 600 x 360 pixels.
-constexpr double PartsPixels = 600 * 360;
-constexpr std::size_t MaxParts = 10;
 
 std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& scaled)
 {
@@ -446,15 +430,11 @@ std::vector<Body> findBodies(const cv::Mat& rgb)
     const cv::Mat lab = labImageOfSrgb(small);
 
     std::vector<Body> bodies;
-    float edgeShare = 1;
-    const auto found = againstBackground(lab, s, &edgeShare);
+    const auto found = againstBackground(lab, s);
     const double aspect = double(std::max(rgb.cols, rgb.rows)) / std::min(rgb.cols, rgb.rows);
     const bool cropShaped = aspect >= 1.8;
-    // A body well inside the frame is the body; one that fills it, or a frame
-    // whose edge is not one background, may be the crop itself.
     // A frame shaped like a body may be the crop of one; the reader weighs
     // both and keeps the clearer reading.
-    (void)edgeShare;
     if (cropShaped)
         bodies.push_back(wholeFrame(rgb));
     if (found && found->length > 4 * s && found->width > 2 * s)
