@@ -372,22 +372,6 @@ PhotoView::Labels PhotoView::labels() const
     return labels;
 }
 
-std::vector<QRectF> PhotoView::numberRects() const
-{
-    std::vector<QRectF> rects;
-    for (const Number& number : labels().numbers)
-        rects.push_back(number.rect);
-    return rects;
-}
-
-std::vector<QRectF> PhotoView::nameRects() const
-{
-    std::vector<QRectF> rects;
-    for (const Name& name : labels().names)
-        rects.push_back(name.rect);
-    return rects;
-}
-
 void PhotoView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

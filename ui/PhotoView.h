@@ -44,22 +44,8 @@ public:
     // The part under a point of the widget, or -1.
     int partAt(const QPointF& point) const;
     // Where the chosen part's band numbers and the parts' names are drawn,
-    // in the widget: band 1 first, part 1 first.
-    std::vector<QRectF> numberRects() const;
-    std::vector<QRectF> nameRects() const;
-
-    QSize sizeHint() const override;
-
-signals:
-    // A click on a part other than the chosen one.
-    void partClicked(int part);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
+    // in the widget, worked out for the size shown: band 1 first, part 1
+    // first.
     struct Number {
         QRectF rect;
         QString text;
@@ -76,11 +62,22 @@ private:
         std::vector<Number> numbers;
         std::vector<Name> names;
     };
+    Labels labels() const;
 
+    QSize sizeHint() const override;
+
+signals:
+    // A click on a part other than the chosen one.
+    void partClicked(int part);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
     QTransform toWidget() const;
     QFont numberFont() const;
-    // Where the numbers and names go, worked out for the size shown.
-    Labels labels() const;
 
     QImage m_image;
     std::vector<QPolygonF> m_outlines;

@@ -857,7 +857,12 @@ private slots:
         for (const photo::Point& corner : proposal.box)
             body << toView.map(QPointF(corner.x, corner.y));
 
-        const std::vector<QRectF> numbers = view->numberRects();
+        const telvino::PhotoView::Labels labels = view->labels();
+        std::vector<QRectF> numbers, names;
+        for (const auto& number : labels.numbers)
+            numbers.push_back(number.rect);
+        for (const auto& name : labels.names)
+            names.push_back(name.rect);
         QCOMPARE(numbers.size(), proposal.marks.size());
         for (std::size_t i = 0; i < numbers.size(); ++i) {
             QVERIFY2(photoRect.contains(numbers[i]), qPrintable(QString::number(i + 1)));
@@ -867,7 +872,6 @@ private slots:
                 QVERIFY2(!numbers[i].intersects(numbers[j]),
                     qPrintable(QStringLiteral("numbers %1 and %2").arg(i + 1).arg(j + 1)));
         }
-        const std::vector<QRectF> names = view->nameRects();
         QCOMPARE(names.size(), proposal.otherParts.empty() ? 0 : proposal.otherParts.size() + 1);
         for (std::size_t i = 0; i < names.size(); ++i) {
             QVERIFY(photoRect.contains(names[i]));
