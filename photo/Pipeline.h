@@ -89,7 +89,10 @@ struct Profile {
     // glare there hides whatever band lies under it.
     std::vector<float> glare;
     cv::Vec3f body;   // the body's own colour, balanced
-    int bodyKind = 0; // 0 beige, 1 light blue, 2 dark blue
+    int bodyKind = 0; // 0 beige, 1 light blue, 2 dark blue, 3 grey-white
+    // Another paint the body's colour is nearly as near, where the light
+    // may have made one look like the other; -1 where none is.
+    int otherKind = -1;
     // How far the body's colour lies from the background's beside it, as
     // the camera saw both; nullopt where no background shows (a crop).
     std::optional<float> backgroundContrast;
@@ -111,7 +114,8 @@ float bandContrast(const cv::Vec3f& a, const cv::Vec3f& body);
 
 // Balances the strip in place against the body's known colour (and the
 // background where that is neutral), then takes the profile.
-Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body);
+// With `paint` the body is taken for that paint, whatever it looks like.
+Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int paint = -1);
 
 struct Segment {
     int start = 0; // strip columns [start, end)
@@ -146,6 +150,10 @@ struct ScoredReading {
     // best, whether any part carries them or not: far below zero, the
     // bands look like no marking at all.
     double colourFit = 0;
+    // How well its colours fit the bands under the balance the profile was
+    // taken with, a band on average, as a likelihood: under a balance that
+    // missed the light, no colouring fits well.
+    double bandFit = 0;
 };
 
 // Every complete reading of every split, both ways, most likely first, with

@@ -75,15 +75,21 @@ cv::Vec3f linearOfLab(cv::Vec3f lab)
         toLinear(std::clamp(g[2], 0.f, 1.f))};
 }
 
-// The three body paints as a camera under neutral light sees them.
+// The body paints as a camera under neutral light sees them.
 struct BodyPaint {
     cv::Vec3f lab;
 };
-const std::array<BodyPaint, 3> BodyPaints{{
+const std::array<BodyPaint, 4> BodyPaints{{
     {{78.f, 4.f, 24.f}},   // beige
     {{72.f, -8.f, -20.f}}, // light blue
     {{34.f, 6.f, -36.f}},  // dark blue
+    {{82.f, -0.5f, 3.5f}}, // the pale grey-white of some metal-film parts
 }};
+constexpr std::size_t GreyWhite = 3;
+// A body whose colour lies nearly as near another paint as the nearest
+// may be either under a light of the other's hue: within this factor of
+// the nearest distance.
+constexpr float PaintDoubt = 1.6f;
 
 float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {
@@ -305,7 +311,7 @@ cv::Vec3f lampBalance(const cv::Vec3f& seen, const cv::Vec3f& target)
 
 } // namespace
 
-Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
+Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int paint)
 {
     const cv::Mat& lin = strip.linear;
     const int rows = lin.rows, columns = lin.cols;
@@ -398,19 +404,28 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body)
     }
 
     // Which paint the body is, and the balance that gives it its colour.
-    float bestDistance = 1e9f;
-    for (int k = 0; k < int(BodyPaints.size()); ++k) {
-        const float d = bodyDistance(bodyLab, BodyPaints[std::size_t(k)].lab);
-        if (d < bestDistance) {
-            bestDistance = d;
-            profile.bodyKind = k;
-        }
-    }
+    // In a crop nothing but the bands says which paint a pale body is under
+    // a light of another's hue: the reader weighs the likelier two there.
+    // Beside a background the nearest paint, of the three of carbon and
+    // blue metal film: white scraps and glare, a blue part's shade, read as
+    // parts under another paint far more often than a part is grey-white.
+    const auto bg = backgroundBeside(rgb, body);
+    std::array<float, BodyPaints.size()> distance;
+    for (std::size_t k = 0; k < BodyPaints.size(); ++k)
+        distance[k] = bg && k == GreyWhite ? std::numeric_limits<float>::max()
+                                           : bodyDistance(bodyLab, BodyPaints[k].lab);
+    std::array<int, BodyPaints.size()> nearest;
+    std::iota(nearest.begin(), nearest.end(), 0);
+    std::sort(nearest.begin(), nearest.end(),
+        [&](int x, int y) { return distance[std::size_t(x)] < distance[std::size_t(y)]; });
+    profile.bodyKind = paint >= 0 ? paint : nearest[0];
+    if (paint < 0 && !bg
+        && distance[std::size_t(nearest[1])] < PaintDoubt * distance[std::size_t(nearest[0])])
+        profile.otherKind = nearest[1];
     const cv::Vec3f target = linearOfLab(BodyPaints[std::size_t(profile.bodyKind)].lab);
     cv::Vec3f gain = lampBalance(bodyLinear, target);
     // A neutral background says the light's colour better than a paint
     // whose shade varies from maker to maker; the body still sets exposure.
-    const auto bg = backgroundBeside(rgb, body);
     if (bg)
         profile.backgroundContrast = bodyDistance(labOfLinear(*bg), bodyLab);
     if (bg) {

@@ -5,6 +5,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -302,7 +303,31 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         a.strip = straighten(rgb, a.body);
         if (!stage(Stage::Profiling, base + share * 0.3))
             return declined(Failure::Cancelled);
-        const Profile profile = takeProfile(a.strip, rgb, a.body);
+        Profile profile = takeProfile(a.strip, rgb, a.body);
+        bool scored = false;
+        if (profile.otherKind >= 0) {
+            // The body's colour is nearly as near another paint: the light
+            // may have made one look like the other. It is the one under
+            // whose balance the bands' colours fit paints the better, so
+            // long as they read at all under the nearer one's.
+            Strip otherStrip = a.strip; // balanced anew: only its Lab changes
+            Profile other = takeProfile(otherStrip, rgb, a.body, profile.otherKind);
+            a.splits = splitBands(profile);
+            a.readings = scoreReadings(a.splits, profile);
+            std::vector<Split> otherSplits = splitBands(other);
+            std::vector<ScoredReading> otherReadings = scoreReadings(otherSplits, other);
+            auto fit = [](const std::vector<ScoredReading>& readings) {
+                return readings.empty() ? -std::numeric_limits<double>::infinity()
+                                        : readings.front().bandFit;
+            };
+            if (!a.readings.empty() && fit(otherReadings) > fit(a.readings)) {
+                profile = std::move(other);
+                a.strip = std::move(otherStrip);
+                a.splits = std::move(otherSplits);
+                a.readings = std::move(otherReadings);
+            }
+            scored = true;
+        }
         if (!stage(Stage::Classifying, base + share * 0.6))
             return declined(Failure::Cancelled);
         // What looks like the background it lies on is no part (a fibre, a
@@ -312,12 +337,14 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         if (!a.body.wholeFrame && profile.body[1] > MaxBodyRedness
             && profile.body[2] > -0.8f * profile.body[1])
             continue;
-        a.splits = splitBands(profile);
+        if (!scored)
+            a.splits = splitBands(profile);
         if (!a.body.wholeFrame)
             std::tie(a.cutAtStart, a.cutAtEnd) = runsOff(rgb, a.strip, profile, a.splits);
         if (!stage(Stage::Scoring, base + share * 0.8))
             return declined(Failure::Cancelled);
-        a.readings = scoreReadings(a.splits, profile);
+        if (!scored)
+            a.readings = scoreReadings(a.splits, profile);
         attempts.push_back(std::move(a));
     }
     if (!stage(Stage::Scoring, 1.0))

@@ -583,6 +583,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
                         r.split = int(s);
                         r.doubt = doubt;
                         r.colourFit = colouring.score - bestColouring;
+                        r.bandFit = (colouring.score + logNormaliser) / double(n);
                         best[key] = std::move(r);
                     }
                 }

@@ -131,4 +131,40 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
     EXPECT_LE(wrong, Count * 5 / 100);
 }
 
+// Phone crops of pale metal-film parts, nothing of the background beside
+// them: under a light of another hue a light blue body looks grey-white or
+// beige and a grey-white one beige, and a balance that takes the body for
+// the paint it looks like casts every band. Each of these was read wrong
+// so, and surely: blue as violet, black as blue, each band a shade darker.
+struct PaleCropRow {
+    const char* name;
+    std::uint64_t seed;
+};
+
+const PaleCropRow paleCropRows[] = {
+    {"light_blue_blue_and_grey_not_violet", 970189},
+    {"light_blue_red_multiplier_not_brown", 970154},
+    {"light_blue_orange_not_brown_the_other_way", 970291},
+    {"light_blue_black_not_blue", 970496},
+    {"light_blue_five_bands_not_four_the_other_way", 970016},
+    {"light_blue_brown_and_red_not_a_shade_darker", 970023},
+    {"light_blue_blue_not_violet_nor_red_brown", 970205},
+    {"light_blue_every_band_not_a_shade_darker", 970284},
+    {"grey_white_blue_tolerance_not_violet", 970315},
+};
+
+class PaleCropTest : public ::testing::TestWithParam<PaleCropRow> { };
+
+TEST_P(PaleCropTest, is_read_in_its_own_colours)
+{
+    synth::Overrides o;
+    o.scene = synth::Scene::PhoneCrop;
+    const synth::Photo p = synth::generate(GetParam().seed, o);
+    const Outcome outcome = read(p);
+    ASSERT_TRUE(outcome.has_value()) << failureText(outcome.error().reason);
+    EXPECT_EQ(names(outcome->reading.bands), names(p.truth.bands));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, PaleCropTest, ::testing::ValuesIn(paleCropRows), RowName());
+
 } // namespace
