@@ -135,7 +135,8 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
 // them: under a light of another hue a light blue body looks grey-white or
 // beige and a grey-white one beige, and a balance that takes the body for
 // the paint it looks like casts every band. Each of these was read wrong
-// so, and surely: blue as violet, black as blue, each band a shade darker.
+// so, most of them surely: blue as violet, black as blue, each band a shade
+// darker.
 struct PaleCropRow {
     const char* name;
     std::uint64_t seed;
