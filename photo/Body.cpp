@@ -246,7 +246,6 @@ constexpr std::size_t MaxParts = 10;
 // the background around it, which a median far wider than a body gives
 // even where the light falls off across the frame. What stands out, without
 // the thin leads, in pieces shaped like a body.
-
 std::vector<Body> partsAgainstSurroundings(const cv::Mat& rgb, const cv::Mat& scaled)
 {
     if (std::min(scaled.cols, scaled.rows) < 24)
