@@ -258,6 +258,16 @@ bool samePart(const Body& x, const Body& y)
     return along < 0.5f * std::max(x.length, y.length) && across < std::max(x.width, y.width);
 }
 
+// Whether a body is a band of a part found as a body of its own: across
+// the part and inside it, as long as the part is wide and far narrower than
+// the part is long.
+bool bandAcross(const Body& band, const Body& part)
+{
+    return !band.wholeFrame && !part.wholeFrame && std::abs(part.axis.dot(band.axis)) < 0.5f
+        && band.length > 0.5f * part.width && band.length < 1.3f * part.width
+        && band.width < 0.3f * part.length && insideOf(band.centre, part);
+}
+
 } // namespace
 
 Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
@@ -381,11 +391,25 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
         }
         read.push_back({std::move(part), &a});
     }
+    // A band can stand out from the body as a body of its own: it is no
+    // part, whether or not the part around it read.
+    std::erase_if(read, [&](const Read& r) {
+        return std::any_of(attempts.begin(), attempts.end(), [&](const Attempt& a) {
+            return &a != r.attempt && bandAcross(r.attempt->body, a.body);
+        });
+    });
+    // A body found inside the frame is the part; the frame taken as a crop
+    // of one only where none was.
+    const bool inside = std::any_of(read.begin(), read.end(), [](const Read& r) {
+        return !r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence;
+    });
     // The thickest bodies first, then the surest: a lead's tip or a shadow
-    // beside a part can read as surely as the part, never as thick.
+    // beside a part can read as surely as the part, never as thick. The
+    // frame is as thick as the photo is high: where a body inside it is the
+    // part, it says nothing of how thick a part is.
     float widest = 0;
     for (const Read& r : read)
-        if (r.part.valueConfidence >= MinValueConfidence)
+        if (r.part.valueConfidence >= MinValueConfidence && !(inside && r.attempt->body.wholeFrame))
             widest = std::max(widest, r.attempt->body.width);
     std::stable_sort(read.begin(), read.end(), [&](const Read& x, const Read& y) {
         const bool thickX = x.attempt->body.width >= ThinPart * widest,
@@ -394,15 +418,22 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
             return thickX;
         return x.part.valueConfidence > y.part.valueConfidence;
     });
-    // A body found inside the frame is the part; the frame taken as a crop
-    // of one only where none was.
-    const bool inside = std::any_of(read.begin(), read.end(), [](const Read& r) {
-        return !r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence;
-    });
+    // A body found inside a crop may be only the stretch of the part its
+    // value bands lie on: where the frame read the same value with the
+    // tolerance band beside it, the frame's is the part's whole reading.
+    const Read* frame = nullptr;
+    for (const Read& r : read)
+        if (r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence
+            && r.part.reading.kind != MarkingKind::R3
+            && (!frame || frame->part.valueConfidence < r.part.valueConfidence))
+            frame = &r;
     std::vector<Read> parts;
-    for (const Read& r : read) {
+    for (Read r : read) {
         if (r.part.valueConfidence < MinValueConfidence || (inside && r.attempt->body.wholeFrame))
             continue;
+        if (frame && r.part.reading.kind == MarkingKind::R3
+            && valueOf(r.part.reading) == valueOf(frame->part.reading))
+            r = *frame;
         // One part seen twice, or a band taken for a body across a part
         // read already.
         const Body& b = r.attempt->body;

@@ -131,18 +131,19 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
     EXPECT_LE(wrong, Count * 5 / 100);
 }
 
-// Phone crops of pale metal-film parts, nothing of the background beside
-// them: under a light of another hue a light blue body looks grey-white or
-// beige and a grey-white one beige, and a balance that takes the body for
-// the paint it looks like casts every band. Each of these was read wrong
-// so, most of them surely: blue as violet, black as blue, each band a shade
-// darker.
-struct PaleCropRow {
+// Phone crops that the reader once read wrong, each row read right in every
+// band now.
+struct PhoneCropRow {
     const char* name;
     std::uint64_t seed;
 };
 
-const PaleCropRow paleCropRows[] = {
+// Pale metal-film parts, nothing of the background beside them: under a
+// light of another hue a light blue body looks grey-white or beige and a
+// grey-white one beige, and a balance that takes the body for the paint it
+// looks like casts every band. Each of these was read wrong so, most of
+// them surely: blue as violet, black as blue, each band a shade darker.
+const PhoneCropRow paleCropRows[] = {
     {"light_blue_blue_and_grey_not_violet", 970189},
     {"light_blue_red_multiplier_not_brown", 970154},
     {"light_blue_orange_not_brown_the_other_way", 970291},
@@ -154,9 +155,18 @@ const PaleCropRow paleCropRows[] = {
     {"grey_white_blue_tolerance_not_violet", 970315},
 };
 
-class PaleCropTest : public ::testing::TestWithParam<PaleCropRow> { };
+// A beige part on wood, which is hardly darker than the body: the body
+// found inside the crop is only the stretch its value bands lie on, and
+// read alone it gave a three-band part, surely, with no tolerance band.
+// The crop read as one part has it.
+const PhoneCropRow fragmentCropRows[] = {
+    {"gold_tolerance_beyond_the_body_found", 970020},
+    {"green_tolerance_beyond_the_body_found", 970209},
+};
 
-TEST_P(PaleCropTest, is_read_in_its_own_colours)
+class PhoneCropTest : public ::testing::TestWithParam<PhoneCropRow> { };
+
+TEST_P(PhoneCropTest, is_read_right_in_every_band)
 {
     synth::Overrides o;
     o.scene = synth::Scene::PhoneCrop;
@@ -164,8 +174,11 @@ TEST_P(PaleCropTest, is_read_in_its_own_colours)
     const Outcome outcome = read(p);
     ASSERT_TRUE(outcome.has_value()) << failureText(outcome.error().reason);
     EXPECT_EQ(names(outcome->reading.bands), names(p.truth.bands));
+    EXPECT_EQ(outcome->reading.kind, p.truth.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, PaleCropTest, ::testing::ValuesIn(paleCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(Pale, PhoneCropTest, ::testing::ValuesIn(paleCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Fragment, PhoneCropTest, ::testing::ValuesIn(fragmentCropRows), RowName());
 
 } // namespace

@@ -58,6 +58,10 @@ const RealRow realRows[] = {
     // A tight crop of a light blue five-band part.
     {"light_blue_tight_crop", "sourceclimber/r2_blue_gray_black_black_brown.png",
         {"Mavi Gri Siyah Siyah Kahverengi"}, 1},
+    // A flash photo of a tight crop: the bands stand out from the body as
+    // bodies of their own, across it, and are no parts.
+    {"flash_close_up_bands_are_no_parts", "sourceclimber/r1_brown_red_yellow_gold_flash.png",
+        {"Kahverengi Kırmızı Sarı Altın"}, 1},
 };
 
 class RealPhotoTest : public ::testing::TestWithParam<RealRow> { };
