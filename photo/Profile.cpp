@@ -544,6 +544,13 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
 // does not.
 constexpr float SheenContrast = 5.f;
 constexpr float SheenOfBody = 2.f;
+// Where too few bands stand out for a reading: a band shining 2.3 times as
+// much as the body stands out as a faint one. Only on a body long enough
+// for a band to span many columns: on a short one, specks of glare shine
+// so too.
+constexpr float KeenSheenContrast = 10.f;
+constexpr float KeenSheenOfBody = 1.4f;
+constexpr int KeenSheenLength = 80;
 
 std::vector<Split> splitBands(const Profile& profile)
 {
@@ -566,266 +573,281 @@ std::vector<Split> splitBands(const Profile& profile)
             plainSheen.push_back(profile.sheen[std::size_t(c)]);
     const float bodySheen = std::max(2.f, median(plainSheen));
     // Under soft light a metal band can take nearly the body's colour; it
-    // still shines as the body does not.
-    for (int c = first; c < last; ++c)
-        if (!underGlare(profile, c))
-            contrast[std::size_t(c)] = std::max(contrast[std::size_t(c)],
-                SheenContrast * (profile.sheen[std::size_t(c)] / bodySheen - SheenOfBody));
-
+    // still shines as the body does not. Where the bands that stand out
+    // plainly are too few for a reading, a band that shines less, as gold
+    // does under a dome, is looked for too.
+    const std::vector<float> colourContrast = contrast;
+    struct SheenWeight {
+        float contrast, ofBody;
+    };
     std::vector<Split> splits;
-    // Runs of columns that stand out from the body at the lowest threshold:
-    // a split that leaves a wide one of them out is less likely.
-    std::vector<std::pair<int, int>> faint;
-    constexpr float FaintThreshold = 8.f;
-    for (int c = first; c < last;) {
-        if (contrast[std::size_t(c)] <= FaintThreshold) {
-            ++c;
-            continue;
-        }
-        int e = c;
-        float peak = 0;
-        while (e < last && contrast[std::size_t(e)] > FaintThreshold)
-            peak = std::max(peak, contrast[std::size_t(e++)]);
-        if (e - c >= minWidth && c - first >= endGuard && last - e >= endGuard)
-            faint.emplace_back(c, e);
-        c = e;
-    }
-    for (float threshold : {18.f, 14.f, 10.5f, 8.f}) {
-        std::vector<std::pair<int, int>> runs;
+    for (const SheenWeight& weight : {SheenWeight{SheenContrast, SheenOfBody},
+             SheenWeight{KeenSheenContrast, KeenSheenOfBody}}) {
+        if (weight.contrast != SheenContrast
+            && (length < KeenSheenLength
+                || std::any_of(splits.begin(), splits.end(),
+                    [](const Split& s) { return s.bands.size() >= 4; })))
+            break;
+        for (int c = first; c < last; ++c)
+            if (!underGlare(profile, c))
+                contrast[std::size_t(c)] = std::max(colourContrast[std::size_t(c)],
+                    weight.contrast * (profile.sheen[std::size_t(c)] / bodySheen - weight.ofBody));
+        // Runs of columns that stand out from the body at the lowest threshold:
+        // a split that leaves a wide one of them out is less likely.
+        std::vector<std::pair<int, int>> faint;
+        constexpr float FaintThreshold = 8.f;
         for (int c = first; c < last;) {
-            if (contrast[std::size_t(c)] <= threshold) {
+            if (contrast[std::size_t(c)] <= FaintThreshold) {
                 ++c;
                 continue;
             }
             int e = c;
-            while (e < last && contrast[std::size_t(e)] > threshold)
-                ++e;
-            if (!runs.empty() && c - runs.back().second < minGap)
-                runs.back().second = e;
-            else
-                runs.emplace_back(c, e);
+            float peak = 0;
+            while (e < last && contrast[std::size_t(e)] > FaintThreshold)
+                peak = std::max(peak, contrast[std::size_t(e++)]);
+            if (e - c >= minWidth && c - first >= endGuard && last - e >= endGuard)
+                faint.emplace_back(c, e);
             c = e;
         }
-        // A glint or a wobble of a band's edge can break it into two pieces
-        // of one colour a sliver apart: join them again.
-        auto meanLab = [&](int s, int e) {
-            cv::Vec3f sum(0, 0, 0);
-            for (int k = s; k < e; ++k)
-                sum += profile.lab[std::size_t(k)];
-            return sum / float(std::max(1, e - s));
-        };
-        if (runs.size() >= 3) {
-            const int usual = medianWidth(runs);
-            std::vector<std::pair<int, int>> joined;
-            for (auto [s, e] : runs) {
-                if (!joined.empty()) {
-                    auto& [ps, pe] = joined.back();
-                    if (s - pe < 0.35 * usual && e - ps < 1.3 * usual
-                        && profileDistance(meanLab(ps, pe), meanLab(s, e)) < 10.f) {
-                        pe = e;
+        for (float threshold : {18.f, 14.f, 10.5f, 8.f}) {
+            std::vector<std::pair<int, int>> runs;
+            for (int c = first; c < last;) {
+                if (contrast[std::size_t(c)] <= threshold) {
+                    ++c;
+                    continue;
+                }
+                int e = c;
+                while (e < last && contrast[std::size_t(e)] > threshold)
+                    ++e;
+                if (!runs.empty() && c - runs.back().second < minGap)
+                    runs.back().second = e;
+                else
+                    runs.emplace_back(c, e);
+                c = e;
+            }
+            // A glint or a wobble of a band's edge can break it into two pieces
+            // of one colour a sliver apart: join them again.
+            auto meanLab = [&](int s, int e) {
+                cv::Vec3f sum(0, 0, 0);
+                for (int k = s; k < e; ++k)
+                    sum += profile.lab[std::size_t(k)];
+                return sum / float(std::max(1, e - s));
+            };
+            if (runs.size() >= 3) {
+                const int usual = medianWidth(runs);
+                std::vector<std::pair<int, int>> joined;
+                for (auto [s, e] : runs) {
+                    if (!joined.empty()) {
+                        auto& [ps, pe] = joined.back();
+                        if (s - pe < 0.35 * usual && e - ps < 1.3 * usual
+                            && profileDistance(meanLab(ps, pe), meanLab(s, e)) < 10.f) {
+                            pe = e;
+                            continue;
+                        }
+                    }
+                    joined.emplace_back(s, e);
+                }
+                runs = std::move(joined);
+            }
+            // Two bands whose gap the blur closed make one run twice as wide as
+            // the others, with a change of colour inside: cut it there. Twice,
+            // as three can run together, the last two of one colour.
+            // Of two runs, one of them may be two bands already: the narrower
+            // is the usual width.
+            for (int pass = 0; pass < 2 && runs.size() >= 2; ++pass) {
+                int usual = medianWidth(runs);
+                if (runs.size() == 2)
+                    usual
+                        = std::min(runs[0].second - runs[0].first, runs[1].second - runs[1].first);
+                std::vector<std::pair<int, int>> cut;
+                for (auto [s, e] : runs) {
+                    if (e - s < 1.7 * usual || e - s < 2 * minWidth) {
+                        cut.emplace_back(s, e);
                         continue;
                     }
-                }
-                joined.emplace_back(s, e);
-            }
-            runs = std::move(joined);
-        }
-        // Two bands whose gap the blur closed make one run twice as wide as
-        // the others, with a change of colour inside: cut it there. Twice,
-        // as three can run together, the last two of one colour.
-        // Of two runs, one of them may be two bands already: the narrower
-        // is the usual width.
-        for (int pass = 0; pass < 2 && runs.size() >= 2; ++pass) {
-            int usual = medianWidth(runs);
-            if (runs.size() == 2)
-                usual = std::min(runs[0].second - runs[0].first, runs[1].second - runs[1].first);
-            std::vector<std::pair<int, int>> cut;
-            for (auto [s, e] : runs) {
-                if (e - s < 1.7 * usual || e - s < 2 * minWidth) {
-                    cut.emplace_back(s, e);
-                    continue;
-                }
-                int bestAt = -1;
-                float bestChange = 0;
-                for (int c = s + minWidth; c <= e - minWidth; ++c) {
-                    cv::Vec3f left(0, 0, 0), right(0, 0, 0);
-                    for (int k = s; k < c; ++k)
-                        left += profile.lab[std::size_t(k)];
-                    for (int k = c; k < e; ++k)
-                        right += profile.lab[std::size_t(k)];
-                    const float change = profileDistance(left / float(c - s), right / float(e - c));
-                    if (change > bestChange) {
-                        bestChange = change;
-                        bestAt = c;
+                    int bestAt = -1;
+                    float bestChange = 0;
+                    for (int c = s + minWidth; c <= e - minWidth; ++c) {
+                        cv::Vec3f left(0, 0, 0), right(0, 0, 0);
+                        for (int k = s; k < c; ++k)
+                            left += profile.lab[std::size_t(k)];
+                        for (int k = c; k < e; ++k)
+                            right += profile.lab[std::size_t(k)];
+                        const float change
+                            = profileDistance(left / float(c - s), right / float(e - c));
+                        if (change > bestChange) {
+                            bestChange = change;
+                            bestAt = c;
+                        }
+                    }
+                    // Two of one colour: where the blur left the gap between
+                    // them standing out least.
+                    // A gap that shows plainly comes before a change of colour,
+                    // which may be no more than a rim at the run's end.
+                    int dipAt = -1;
+                    bool deep = false;
+                    if (e - s >= 1.6 * usual) {
+                        std::vector<float> inside(contrast.begin() + s, contrast.begin() + e);
+                        const float typical = median(inside);
+                        float lowest = typical;
+                        for (int c = s + (e - s) / 4; c < e - (e - s) / 4; ++c)
+                            if (contrast[std::size_t(c)] < lowest) {
+                                lowest = contrast[std::size_t(c)];
+                                dipAt = c;
+                            }
+                        deep = lowest < 0.5f * typical;
+                        if (lowest > 0.92f * typical || (bestChange > 14.f && !deep))
+                            dipAt = -1;
+                    }
+                    if (deep && dipAt > 0) {
+                        cut.emplace_back(s, dipAt);
+                        cut.emplace_back(dipAt + 1, e);
+                    } else if (bestAt > 0 && bestChange > 14.f) {
+                        cut.emplace_back(s, bestAt);
+                        cut.emplace_back(bestAt, e);
+                    } else if (dipAt > 0) {
+                        cut.emplace_back(s, dipAt);
+                        cut.emplace_back(dipAt + 1, e);
+                    } else {
+                        cut.emplace_back(s, e);
                     }
                 }
-                // Two of one colour: where the blur left the gap between
-                // them standing out least.
-                // A gap that shows plainly comes before a change of colour,
-                // which may be no more than a rim at the run's end.
-                int dipAt = -1;
-                bool deep = false;
-                if (e - s >= 1.6 * usual) {
-                    std::vector<float> inside(contrast.begin() + s, contrast.begin() + e);
-                    const float typical = median(inside);
-                    float lowest = typical;
-                    for (int c = s + (e - s) / 4; c < e - (e - s) / 4; ++c)
-                        if (contrast[std::size_t(c)] < lowest) {
-                            lowest = contrast[std::size_t(c)];
-                            dipAt = c;
-                        }
-                    deep = lowest < 0.5f * typical;
-                    if (lowest > 0.92f * typical || (bestChange > 14.f && !deep))
-                        dipAt = -1;
-                }
-                if (deep && dipAt > 0) {
-                    cut.emplace_back(s, dipAt);
-                    cut.emplace_back(dipAt + 1, e);
-                } else if (bestAt > 0 && bestChange > 14.f) {
-                    cut.emplace_back(s, bestAt);
-                    cut.emplace_back(bestAt, e);
-                } else if (dipAt > 0) {
-                    cut.emplace_back(s, dipAt);
-                    cut.emplace_back(dipAt + 1, e);
-                } else {
-                    cut.emplace_back(s, e);
-                }
+                runs = std::move(cut);
             }
-            runs = std::move(cut);
-        }
-        std::vector<Segment> segments;
-        std::vector<float> peaks;
-        for (auto [s, e] : runs) {
-            if (e - s < minWidth)
-                continue;
-            // Dark rims at the very ends of the body are not bands.
-            if (s - first < endGuard && e - s < 2 * minWidth)
-                continue;
-            if (last - e < endGuard && e - s < 2 * minWidth)
-                continue;
-            Segment seg;
-            seg.start = s;
-            seg.end = e;
-            const int inner = std::max(0, (e - s) / 5);
-            std::vector<float> ch[3], sheen;
-            for (int c = s + inner; c < e - inner; ++c) {
-                for (int k = 0; k < 3; ++k)
-                    ch[k].push_back(profile.lab[std::size_t(c)][k]);
-                sheen.push_back(profile.sheen[std::size_t(c)]);
-            }
-            seg.lab = cv::Vec3f(median(ch[0]), median(ch[1]), median(ch[2]));
-            seg.sheen = median(sheen) / bodySheen;
-            seg.logLikelihood = colourLikelihoods(seg.lab, seg.sheen);
-            float peak = 0;
-            for (int c = s; c < e; ++c)
-                peak = std::max(peak, contrast[std::size_t(c)]);
-            peaks.push_back(peak);
-            segments.push_back(seg);
-        }
-        auto keepStrongest = [&](std::size_t n) {
-            std::vector<std::size_t> order(segments.size());
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(),
-                [&](std::size_t a, std::size_t b) { return peaks[a] > peaks[b]; });
-            order.erase(order.begin() + std::ptrdiff_t(n), order.end());
-            std::sort(order.begin(), order.end());
-            std::vector<Segment> out;
-            for (std::size_t i : order)
-                out.push_back(segments[i]);
-            return out;
-        };
-        auto add = [&](std::vector<Segment> bands, double penalty = 0) {
-            for (const auto& s : splits) {
-                if (s.bands.size() != bands.size())
+            std::vector<Segment> segments;
+            std::vector<float> peaks;
+            for (auto [s, e] : runs) {
+                if (e - s < minWidth)
                     continue;
-                bool same = true;
-                for (std::size_t i = 0; i < bands.size() && same; ++i)
-                    same = std::abs(s.bands[i].start - bands[i].start) <= 1
-                        && std::abs(s.bands[i].end - bands[i].end) <= 1;
-                if (same)
-                    return;
+                // Dark rims at the very ends of the body are not bands.
+                if (s - first < endGuard && e - s < 2 * minWidth)
+                    continue;
+                if (last - e < endGuard && e - s < 2 * minWidth)
+                    continue;
+                Segment seg;
+                seg.start = s;
+                seg.end = e;
+                const int inner = std::max(0, (e - s) / 5);
+                std::vector<float> ch[3], sheen;
+                for (int c = s + inner; c < e - inner; ++c) {
+                    for (int k = 0; k < 3; ++k)
+                        ch[k].push_back(profile.lab[std::size_t(c)][k]);
+                    sheen.push_back(profile.sheen[std::size_t(c)]);
+                }
+                seg.lab = cv::Vec3f(median(ch[0]), median(ch[1]), median(ch[2]));
+                seg.sheen = median(sheen) / bodySheen;
+                seg.logLikelihood = colourLikelihoods(seg.lab, seg.sheen);
+                float peak = 0;
+                for (int c = s; c < e; ++c)
+                    peak = std::max(peak, contrast[std::size_t(c)]);
+                peaks.push_back(peak);
+                segments.push_back(seg);
             }
-            Split split;
-            // Bands are painted about equally wide; a sliver is more likely
-            // shading or a glint than a band.
-            std::vector<int> widths;
-            for (const Segment& b : bands)
-                widths.push_back(b.end - b.start);
-            std::nth_element(
-                widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2), widths.end());
-            const int usual = widths[widths.size() / 2];
-            // One twice as wide as the rest may be two of one colour that
-            // the blur joined.
-            for (const Segment& b : bands) {
-                if (2 * (b.end - b.start) < usual)
-                    split.logPenalty -= 5.0;
-                if (b.end - b.start > 1.7 * usual)
-                    split.logPenalty -= 4.0;
-            }
-            // A stretch left out counts as much as it looks like a band.
-            for (auto [s, e] : faint) {
-                bool covered = false;
+            auto keepStrongest = [&](std::size_t n) {
+                std::vector<std::size_t> order(segments.size());
+                std::iota(order.begin(), order.end(), 0);
+                std::sort(order.begin(), order.end(),
+                    [&](std::size_t a, std::size_t b) { return peaks[a] > peaks[b]; });
+                order.erase(order.begin() + std::ptrdiff_t(n), order.end());
+                std::sort(order.begin(), order.end());
+                std::vector<Segment> out;
+                for (std::size_t i : order)
+                    out.push_back(segments[i]);
+                return out;
+            };
+            auto add = [&](std::vector<Segment> bands, double penalty = 0) {
+                for (const auto& s : splits) {
+                    if (s.bands.size() != bands.size())
+                        continue;
+                    bool same = true;
+                    for (std::size_t i = 0; i < bands.size() && same; ++i)
+                        same = std::abs(s.bands[i].start - bands[i].start) <= 1
+                            && std::abs(s.bands[i].end - bands[i].end) <= 1;
+                    if (same)
+                        return;
+                }
+                Split split;
+                // Bands are painted about equally wide; a sliver is more likely
+                // shading or a glint than a band.
+                std::vector<int> widths;
                 for (const Segment& b : bands)
-                    covered = covered || (b.start < e && s < b.end);
-                if (!covered)
-                    split.logPenalty -= 2 * (e - s) < usual ? 2.0 : 6.0;
+                    widths.push_back(b.end - b.start);
+                std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(widths.size() / 2),
+                    widths.end());
+                const int usual = widths[widths.size() / 2];
+                // One twice as wide as the rest may be two of one colour that
+                // the blur joined.
+                for (const Segment& b : bands) {
+                    if (2 * (b.end - b.start) < usual)
+                        split.logPenalty -= 5.0;
+                    if (b.end - b.start > 1.7 * usual)
+                        split.logPenalty -= 4.0;
+                }
+                // A stretch left out counts as much as it looks like a band.
+                for (auto [s, e] : faint) {
+                    bool covered = false;
+                    for (const Segment& b : bands)
+                        covered = covered || (b.start < e && s < b.end);
+                    if (!covered)
+                        split.logPenalty -= 2 * (e - s) < usual ? 2.0 : 6.0;
+                }
+                split.logPenalty -= penalty;
+                split.bands = std::move(bands);
+                splits.push_back(std::move(split));
+            };
+            // Three stretches are a reading where the faintest band would show,
+            // or where they are about as wide as each other: at a higher
+            // threshold, pieces of bands are narrower than whole ones, but
+            // bands that the blur joins below it show only there.
+            auto even = [&] {
+                const auto [narrow, wide] = std::minmax_element(
+                    segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
+                        return a.end - a.start < b.end - b.start;
+                    });
+                return wide->end - wide->start < 1.6 * (narrow->end - narrow->start);
+            };
+            if (segments.size() == 4 || segments.size() == 5
+                || (segments.size() == 3 && (threshold == FaintThreshold || even())))
+                add(segments);
+            else if (segments.size() == 6)
+                add(keepStrongest(5));
+            // A fifth stretch may be a shadow or the rim of an end: the four
+            // strongest are a reading too, and the scores decide.
+            if (segments.size() == 5) {
+                add(keepStrongest(4));
+                // Or the stretch at either end is the cap's rim, a lead's
+                // shadow or the dark curve where the body ends.
+                // One as wide as the bands counts against it as a band left out.
+                auto against = [&](const Segment& left) {
+                    std::vector<int> widths;
+                    for (const Segment& b : segments)
+                        widths.push_back(b.end - b.start);
+                    std::sort(widths.begin(), widths.end());
+                    return 2 * (left.end - left.start) >= widths[widths.size() / 2] ? 3.0 : 0.0;
+                };
+                // Only a stretch at the body's very end: with the cap's paint
+                // beyond it, it is a band.
+                const Segment &front = segments.front(), &back = segments.back();
+                if (front.start - first < (front.end - front.start) / 2)
+                    add(std::vector<Segment>(segments.begin() + 1, segments.end()), against(front));
+                if (last - back.end < (back.end - back.start) / 2)
+                    add(std::vector<Segment>(segments.begin(), segments.end() - 1), against(back));
             }
-            split.logPenalty -= penalty;
-            split.bands = std::move(bands);
-            splits.push_back(std::move(split));
-        };
-        // Three stretches are a reading where the faintest band would show,
-        // or where they are about as wide as each other: at a higher
-        // threshold, pieces of bands are narrower than whole ones, but
-        // bands that the blur joins below it show only there.
-        auto even = [&] {
-            const auto [narrow, wide] = std::minmax_element(
-                segments.begin(), segments.end(), [](const Segment& a, const Segment& b) {
-                    return a.end - a.start < b.end - b.start;
-                });
-            return wide->end - wide->start < 1.6 * (narrow->end - narrow->start);
-        };
-        if (segments.size() == 4 || segments.size() == 5
-            || (segments.size() == 3 && (threshold == FaintThreshold || even())))
-            add(segments);
-        else if (segments.size() == 6)
-            add(keepStrongest(5));
-        // A fifth stretch may be a shadow or the rim of an end: the four
-        // strongest are a reading too, and the scores decide.
-        if (segments.size() == 5) {
-            add(keepStrongest(4));
-            // Or the stretch at either end is the cap's rim, a lead's
-            // shadow or the dark curve where the body ends.
-            // One as wide as the bands counts against it as a band left out.
-            auto against = [&](const Segment& left) {
+            // A sliver far narrower than the others may be the rim of a band's
+            // paint catching the light: the bands without it are a reading of
+            // their own.
+            if (segments.size() == 4 || segments.size() == 5) {
                 std::vector<int> widths;
                 for (const Segment& b : segments)
                     widths.push_back(b.end - b.start);
-                std::sort(widths.begin(), widths.end());
-                return 2 * (left.end - left.start) >= widths[widths.size() / 2] ? 3.0 : 0.0;
-            };
-            // Only a stretch at the body's very end: with the cap's paint
-            // beyond it, it is a band.
-            const Segment &front = segments.front(), &back = segments.back();
-            if (front.start - first < (front.end - front.start) / 2)
-                add(std::vector<Segment>(segments.begin() + 1, segments.end()), against(front));
-            if (last - back.end < (back.end - back.start) / 2)
-                add(std::vector<Segment>(segments.begin(), segments.end() - 1), against(back));
-        }
-        // A sliver far narrower than the others may be the rim of a band's
-        // paint catching the light: the bands without it are a reading of
-        // their own.
-        if (segments.size() == 4 || segments.size() == 5) {
-            std::vector<int> widths;
-            for (const Segment& b : segments)
-                widths.push_back(b.end - b.start);
-            const auto narrowest = std::min_element(widths.begin(), widths.end());
-            std::vector<int> sorted = widths;
-            std::sort(sorted.begin(), sorted.end());
-            if (2 * *narrowest < sorted[sorted.size() / 2]) {
-                std::vector<Segment> without = segments;
-                without.erase(without.begin() + (narrowest - widths.begin()));
-                add(std::move(without));
+                const auto narrowest = std::min_element(widths.begin(), widths.end());
+                std::vector<int> sorted = widths;
+                std::sort(sorted.begin(), sorted.end());
+                if (2 * *narrowest < sorted[sorted.size() / 2]) {
+                    std::vector<Segment> without = segments;
+                    without.erase(without.begin() + (narrowest - widths.begin()));
+                    add(std::move(without));
+                }
             }
         }
     }

@@ -131,45 +131,57 @@ TEST(AccuracySmokeTest, a_fixed_sample_is_mostly_read_and_seldom_wrong)
     EXPECT_LE(wrong, Count * 5 / 100);
 }
 
-// Phone crops that the reader once read wrong, each row read right in every
-// band now.
-struct PhoneCropRow {
+// Scenes that the reader once read wrong, each row read right in every band
+// now.
+struct MisreadRow {
     const char* name;
+    synth::Scene scene;
     std::uint64_t seed;
 };
 
-// Pale metal-film parts, nothing of the background beside them: under a
-// light of another hue a light blue body looks grey-white or beige and a
-// grey-white one beige, and a balance that takes the body for the paint it
-// looks like casts every band. Each of these was read wrong so, most of
-// them surely: blue as violet, black as blue, each band a shade darker.
-const PhoneCropRow paleCropRows[] = {
-    {"light_blue_blue_and_grey_not_violet", 970189},
-    {"light_blue_red_multiplier_not_brown", 970154},
-    {"light_blue_orange_not_brown_the_other_way", 970291},
-    {"light_blue_black_not_blue", 970496},
-    {"light_blue_five_bands_not_four_the_other_way", 970016},
-    {"light_blue_brown_and_red_not_a_shade_darker", 970023},
-    {"light_blue_blue_not_violet_nor_red_brown", 970205},
-    {"light_blue_every_band_not_a_shade_darker", 970284},
-    {"grey_white_blue_tolerance_not_violet", 970315},
+constexpr auto Phone = synth::Scene::PhoneCrop;
+
+// Pale metal-film parts in phone crops, nothing of the background beside
+// them: under a light of another hue a light blue body looks grey-white or
+// beige and a grey-white one beige, and a balance that takes the body for
+// the paint it looks like casts every band. Each of these was read wrong
+// so, most of them surely: blue as violet, black as blue, each band a shade
+// darker.
+const MisreadRow paleCropRows[] = {
+    {"light_blue_blue_and_grey_not_violet", Phone, 970189},
+    {"light_blue_red_multiplier_not_brown", Phone, 970154},
+    {"light_blue_orange_not_brown_the_other_way", Phone, 970291},
+    {"light_blue_black_not_blue", Phone, 970496},
+    {"light_blue_five_bands_not_four_the_other_way", Phone, 970016},
+    {"light_blue_brown_and_red_not_a_shade_darker", Phone, 970023},
+    {"light_blue_blue_not_violet_nor_red_brown", Phone, 970205},
+    {"light_blue_every_band_not_a_shade_darker", Phone, 970284},
+    {"grey_white_blue_tolerance_not_violet", Phone, 970315},
 };
 
 // A beige part on wood, which is hardly darker than the body: the body
 // found inside the crop is only the stretch its value bands lie on, and
 // read alone it gave a three-band part, surely, with no tolerance band.
 // The crop read as one part has it.
-const PhoneCropRow fragmentCropRows[] = {
-    {"gold_tolerance_beyond_the_body_found", 970020},
-    {"green_tolerance_beyond_the_body_found", 970209},
+const MisreadRow fragmentCropRows[] = {
+    {"gold_tolerance_beyond_the_body_found", Phone, 970020},
+    {"green_tolerance_beyond_the_body_found", Phone, 970209},
 };
 
-class PhoneCropTest : public ::testing::TestWithParam<PhoneCropRow> { };
+// Under the dome a gold multiplier and a gold tolerance band are as pale
+// as the body, and shine only twice as much: two bands stood out, and two
+// are no reading.
+const MisreadRow domeMetalRows[] = {
+    {"orange_orange_gold_gold", synth::Scene::Dome, 970091},
+    {"red_red_gold_gold", synth::Scene::Dome, 970136},
+};
 
-TEST_P(PhoneCropTest, is_read_right_in_every_band)
+class MisreadSceneTest : public ::testing::TestWithParam<MisreadRow> { };
+
+TEST_P(MisreadSceneTest, is_read_right_in_every_band)
 {
     synth::Overrides o;
-    o.scene = synth::Scene::PhoneCrop;
+    o.scene = GetParam().scene;
     const synth::Photo p = synth::generate(GetParam().seed, o);
     const Outcome outcome = read(p);
     ASSERT_TRUE(outcome.has_value()) << failureText(outcome.error().reason);
@@ -177,8 +189,10 @@ TEST_P(PhoneCropTest, is_read_right_in_every_band)
     EXPECT_EQ(outcome->reading.kind, p.truth.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pale, PhoneCropTest, ::testing::ValuesIn(paleCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(PaleCrop, MisreadSceneTest, ::testing::ValuesIn(paleCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
-    Fragment, PhoneCropTest, ::testing::ValuesIn(fragmentCropRows), RowName());
+    FragmentCrop, MisreadSceneTest, ::testing::ValuesIn(fragmentCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    DomeMetal, MisreadSceneTest, ::testing::ValuesIn(domeMetalRows), RowName());
 
 } // namespace

@@ -53,6 +53,9 @@ const RealRow realRows[] = {
     {"overexposed_crop_on_cloth", "lucas/crop_0_1.jpg", {"Kahverengi Yeşil Kahverengi Altın"}, 1},
     {"a_lead_alone", "lucas/crop_0_3.jpg", {}, 0},
     {"a_fibre_on_cloth", "lucas/crop_0_16.jpg", {}, 0},
+    // A part the frame cuts off on white paper, specks of glare beside it
+    // on a short pale body: nothing to offer.
+    {"cut_off_part_and_specks_of_glare", "bazs/IMG_20130814_141041_RGB.jpg", {}, 0},
     // Green perfboard with shining pads all round.
     {"beige_on_perfboard", "wto/4B-22K-T5.jpg", {"Kırmızı Kırmızı Turuncu Altın"}, 1},
     // A tight crop of a light blue five-band part.
