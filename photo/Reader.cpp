@@ -259,11 +259,11 @@ bool samePart(const Body& x, const Body& y)
 }
 
 // Whether a body is a band of a part found as a body of its own: across
-// the part and inside it, as long as the part is wide and far narrower than
-// the part is long.
+// the part (or the frame taken as a crop of one) and inside it, as long as
+// the part is wide and far narrower than the part is long.
 bool bandAcross(const Body& band, const Body& part)
 {
-    return !band.wholeFrame && !part.wholeFrame && std::abs(part.axis.dot(band.axis)) < 0.5f
+    return !band.wholeFrame && std::abs(part.axis.dot(band.axis)) < 0.5f
         && band.length > 0.5f * part.width && band.length < 1.3f * part.width
         && band.width < 0.3f * part.length && insideOf(band.centre, part);
 }

@@ -168,6 +168,14 @@ const MisreadRow fragmentCropRows[] = {
     {"green_tolerance_beyond_the_body_found", Phone, 970209},
 };
 
+// A band of a part that fills the crop stands out as a body of its own,
+// across the crop: read along its length, its colour, the glare in its
+// middle and its colour again gave a part, surely ("Sarı Beyaz Sarı
+// Altın"), where no part but the crop's is.
+const MisreadRow bandAcrossCropRows[] = {
+    {"light_blue_band_read_along_its_length", Phone, 970138},
+};
+
 // Under the dome a gold multiplier and a gold tolerance band are as pale
 // as the body, and shine only twice as much: two bands stood out, and two
 // are no reading.
@@ -192,6 +200,8 @@ TEST_P(MisreadSceneTest, is_read_right_in_every_band)
 INSTANTIATE_TEST_SUITE_P(PaleCrop, MisreadSceneTest, ::testing::ValuesIn(paleCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     FragmentCrop, MisreadSceneTest, ::testing::ValuesIn(fragmentCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    BandAcrossCrop, MisreadSceneTest, ::testing::ValuesIn(bandAcrossCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     DomeMetal, MisreadSceneTest, ::testing::ValuesIn(domeMetalRows), RowName());
 
