@@ -155,8 +155,10 @@ Cached generatedScene(std::uint64_t seed, synth::Scene scene)
         ? std::string(dir) + "/" + std::string(synth::sceneName(scene)) + "-" + std::to_string(seed)
         : std::string();
     if (dir)
-        if (auto c = cachedScene(base))
+        if (auto c = cachedScene(base)) {
+            c->truth.scene = scene; // not kept in the file: it is in its name
             return *c;
+        }
     synth::Overrides overrides;
     overrides.scene = scene;
     synth::Photo p = synth::generate(seed, overrides);
