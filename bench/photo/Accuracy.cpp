@@ -375,7 +375,9 @@ int tallyParts(std::uint64_t first, int count, synth::Scene scene, bool verbose)
                     on[k] ? (names(on[k]->reading.bands) + " ("
                         + std::to_string(on[k]->valueConfidence).substr(0, 4) + ")")
                                 .c_str()
-                          : said(outcome).c_str());
+                          : (outcome ? "none offered on it; proposed elsewhere " + said(outcome)
+                                     : said(outcome))
+                                .c_str());
         }
     }
     for (const auto& [label, tally] : byKind)
