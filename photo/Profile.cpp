@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <tuple>
 
 namespace telvino::photo {
 namespace {
@@ -90,6 +92,9 @@ constexpr std::size_t GreyWhite = 3;
 // may be either under a light of the other's hue: within this factor of
 // the nearest distance.
 constexpr float PaintDoubt = 1.6f;
+// A band on a cap, where the cap's shading runs into it from the end: the
+// columns standing out more than this share of its darkest one.
+constexpr float CapBandShare = 0.6f;
 
 float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {
@@ -507,6 +512,26 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
     // the end, is no shading: the trim stops outside it. A run touching the
     // end is the background or the rim, not paint on the body.
     const int bandWidth = std::max(2, (profile.last - profile.first) / 50);
+    auto contrastAt
+        = [&](int c) { return bandContrast(profile.lab[std::size_t(c)], profile.body); };
+    auto bandInsideRim
+        = [&](int from, int to, int endColumn) -> std::optional<std::pair<int, int>> {
+        int peakAt = from;
+        for (int k = from; k < to; ++k)
+            if (contrastAt(k) > contrastAt(peakAt))
+                peakAt = k;
+        const float edge = CapBandShare * contrastAt(peakAt);
+        if (std::abs(peakAt - endColumn) < 2 * bandWidth || contrastAt(endColumn) >= edge)
+            return std::nullopt;
+        int s = peakAt, e = peakAt + 1;
+        while (s > from && contrastAt(s - 1) > edge)
+            --s;
+        while (e < to && contrastAt(e) > edge)
+            ++e;
+        if (std::min(std::abs(s - endColumn), std::abs(e - 1 - endColumn)) < bandWidth)
+            return std::nullopt;
+        return std::pair{s, e};
+    };
     auto outermostBand = [&](int from, int to, int direction) {
         // Columns [from, to) trimmed away, `direction` +1 towards the end
         // at `to`, -1 towards the end at `from`; returns the new end.
@@ -519,11 +544,23 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
             int e = c;
             while (e < to && bandContrast(profile.lab[std::size_t(e)], profile.body) > 18.f)
                 ++e;
-            const bool touches = direction > 0 ? e >= to - 1 : c <= from + 1;
+            const int runEnd = e;
+            bool touches = direction > 0 ? e >= to - 1 : c <= from + 1;
+            if (touches) {
+                // The cap's shaded curve and the blur can run from the end
+                // into a band painted on the cap: the band is where the run
+                // is darkest, well inside it and far darker than at the end.
+                // A rim alone is darkest at the end.
+                const int endColumn = direction > 0 ? e - 1 : c;
+                if (const auto band = bandInsideRim(c, e, endColumn)) {
+                    std::tie(c, e) = *band;
+                    touches = false;
+                }
+            }
             if (e - c >= bandWidth && !touches && (direction > 0 || found < 0))
                 found = direction > 0 ? std::min(to, e + (e - c) / 2)
                                       : std::max(from, c - (e - c) / 2);
-            c = e;
+            c = runEnd;
         }
         return found;
     };

@@ -176,6 +176,16 @@ const MisreadRow bandAcrossCropRows[] = {
     {"light_blue_band_read_along_its_length", Phone, 970138},
 };
 
+// A small part far from the camera, its first band painted on the cap: the
+// cap's shaded curve and the blur run from the end into the band, and the
+// band was trimmed away with the cap: the reading was one band short, two
+// of these surely.
+const MisreadRow bandOnCapRows[] = {
+    {"grey_white_yellow_first_band", synth::Scene::Small, 970047},
+    {"dark_blue_brown_first_band", synth::Scene::Small, 970205},
+    {"light_blue_brown_first_band", synth::Scene::Small, 970294},
+};
+
 // Under the dome a gold multiplier and a gold tolerance band are as pale
 // as the body, and shine only twice as much: two bands stood out, and two
 // are no reading.
@@ -202,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     FragmentCrop, MisreadSceneTest, ::testing::ValuesIn(fragmentCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     BandAcrossCrop, MisreadSceneTest, ::testing::ValuesIn(bandAcrossCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    BandOnCap, MisreadSceneTest, ::testing::ValuesIn(bandOnCapRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     DomeMetal, MisreadSceneTest, ::testing::ValuesIn(domeMetalRows), RowName());
 
