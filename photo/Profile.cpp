@@ -517,10 +517,13 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
     auto bandInsideRim
         = [&](int from, int to, int endColumn) -> std::optional<std::pair<int, int>> {
         int peakAt = from;
-        for (int k = from; k < to; ++k)
-            if (contrastAt(k) > contrastAt(peakAt))
+        float peak = contrastAt(from);
+        for (int k = from + 1; k < to; ++k)
+            if (const float v = contrastAt(k); v > peak) {
+                peak = v;
                 peakAt = k;
-        const float edge = CapBandShare * contrastAt(peakAt);
+            }
+        const float edge = CapBandShare * peak;
         if (std::abs(peakAt - endColumn) < 2 * bandWidth || contrastAt(endColumn) >= edge)
             return std::nullopt;
         int s = peakAt, e = peakAt + 1;
@@ -537,12 +540,12 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         // at `to`, -1 towards the end at `from`; returns the new end.
         int found = -1;
         for (int c = from; c < to;) {
-            if (bandContrast(profile.lab[std::size_t(c)], profile.body) <= 18.f) {
+            if (contrastAt(c) <= 18.f) {
                 ++c;
                 continue;
             }
             int e = c;
-            while (e < to && bandContrast(profile.lab[std::size_t(e)], profile.body) > 18.f)
+            while (e < to && contrastAt(e) > 18.f)
                 ++e;
             const int runEnd = e;
             bool touches = direction > 0 ? e >= to - 1 : c <= from + 1;
@@ -614,21 +617,19 @@ std::vector<Split> splitBands(const Profile& profile)
     // plainly are too few for a reading, a band that shines less, as gold
     // does under a dome, is looked for too.
     const std::vector<float> colourContrast = contrast;
-    struct SheenWeight {
-        float contrast, ofBody;
-    };
     std::vector<Split> splits;
-    for (const SheenWeight& weight : {SheenWeight{SheenContrast, SheenOfBody},
-             SheenWeight{KeenSheenContrast, KeenSheenOfBody}}) {
-        if (weight.contrast != SheenContrast
+    for (const bool keen : {false, true}) {
+        if (keen
             && (length < KeenSheenLength
                 || std::any_of(splits.begin(), splits.end(),
                     [](const Split& s) { return s.bands.size() >= 4; })))
             break;
+        const float sheenContrast = keen ? KeenSheenContrast : SheenContrast;
+        const float sheenOfBody = keen ? KeenSheenOfBody : SheenOfBody;
         for (int c = first; c < last; ++c)
             if (!underGlare(profile, c))
                 contrast[std::size_t(c)] = std::max(colourContrast[std::size_t(c)],
-                    weight.contrast * (profile.sheen[std::size_t(c)] / bodySheen - weight.ofBody));
+                    sheenContrast * (profile.sheen[std::size_t(c)] / bodySheen - sheenOfBody));
         // Runs of columns that stand out from the body at the lowest threshold:
         // a split that leaves a wide one of them out is less likely.
         std::vector<std::pair<int, int>> faint;

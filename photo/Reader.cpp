@@ -428,12 +428,13 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
             && (!frame || frame->part.valueConfidence < r.part.valueConfidence))
             frame = &r;
     std::vector<Read> parts;
-    for (Read r : read) {
-        if (r.part.valueConfidence < MinValueConfidence || (inside && r.attempt->body.wholeFrame))
+    for (const Read& found : read) {
+        if (found.part.valueConfidence < MinValueConfidence
+            || (inside && found.attempt->body.wholeFrame))
             continue;
-        if (frame && r.part.reading.kind == MarkingKind::R3
-            && valueOf(r.part.reading) == valueOf(frame->part.reading))
-            r = *frame;
+        const bool fragment = frame && found.part.reading.kind == MarkingKind::R3
+            && valueOf(found.part.reading) == valueOf(frame->part.reading);
+        const Read& r = fragment ? *frame : found;
         // One part seen twice, or a band taken for a body across a part
         // read already.
         const Body& b = r.attempt->body;
