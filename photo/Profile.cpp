@@ -95,6 +95,9 @@ constexpr float PaintDoubt = 1.6f;
 // A band on a cap, where the cap's shading runs into it from the end: the
 // columns standing out more than this share of its darkest one.
 constexpr float CapBandShare = 0.6f;
+// A run standing out from the body at an end is trimmed away whole, past
+// the trim's usual reach, as far in as one part in this many of the body.
+constexpr int EndRunReach = 4;
 
 float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {
@@ -567,6 +570,43 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         }
         return found;
     };
+    // Where the trim stopped at its reach inside a run standing out from the
+    // body from the end on (the part's own shadow on the paper, a lead's
+    // glare, the frame's background beyond the cap), the run is no paint
+    // either and goes whole. Not where it holds a band on the cap: one
+    // darkest well inside it, or one that the cap's own colour parts from
+    // the end, a dip in the run on the way in.
+    const int runReach = (profile.last - profile.first) / EndRunReach;
+    auto dipIn = [&](int from, int to) {
+        std::vector<float> further(std::size_t(to - from + 1), 0.f);
+        for (int c = to - 1; c >= from; --c)
+            further[std::size_t(c - from)]
+                = std::max(further[std::size_t(c - from + 1)], contrastAt(c));
+        float nearer = 0;
+        for (int c = from; c < to; ++c) {
+            const float v = contrastAt(c);
+            nearer = std::max(nearer, v);
+            if (v < CapBandShare * nearer && v < CapBandShare * further[std::size_t(c - from + 1)])
+                return true;
+        }
+        return false;
+    };
+    if (first >= profile.first + reach) {
+        int e = profile.first;
+        while (e < profile.last && contrastAt(e) > 18.f)
+            ++e;
+        if (e > first && e - profile.first <= runReach && !dipIn(profile.first, e)
+            && !bandInsideRim(profile.first, e, profile.first))
+            first = e;
+    }
+    if (last <= profile.last - 1 - reach) {
+        int s = profile.last - 1;
+        while (s > profile.first && contrastAt(s) > 18.f)
+            --s;
+        if (s < last && profile.last - 1 - s <= runReach && !dipIn(s + 1, profile.last)
+            && !bandInsideRim(s + 1, profile.last, profile.last - 1))
+            last = s;
+    }
     if (const int end = outermostBand(last + 1, profile.last, +1); end > 0)
         last = end - 1;
     if (const int start = outermostBand(profile.first, first, -1); start >= 0)

@@ -194,6 +194,22 @@ const MisreadRow domeMetalRows[] = {
     {"red_red_gold_gold", synth::Scene::Dome, 970136},
 };
 
+// A crop whose body runs past the cap into the lead's glare: the trim
+// stopped at its reach inside the bright run, and what was left of it read
+// as a white first band or a pale tolerance band, surely.
+const MisreadRow endRunCropRows[] = {
+    {"beige_no_white_band_from_the_lead", Phone, 970240},
+    {"grey_white_gold_tolerance_not_the_lead", Phone, 970090},
+};
+
+// A small part's first band painted on the cap, on paper: the run standing
+// out from the end holds a sliver of the cap's own colour between the paper
+// and the band, and is no shadow or lead to trim away whole. Trimmed, the
+// reading was a band short.
+const MisreadRow bandBeyondCapRows[] = {
+    {"grey_first_band_on_paper", synth::Scene::Small, 980166},
+};
+
 class MisreadSceneTest : public ::testing::TestWithParam<MisreadRow> { };
 
 TEST_P(MisreadSceneTest, is_read_right_in_every_band)
@@ -216,5 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
     BandOnCap, MisreadSceneTest, ::testing::ValuesIn(bandOnCapRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     DomeMetal, MisreadSceneTest, ::testing::ValuesIn(domeMetalRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    EndRunCrop, MisreadSceneTest, ::testing::ValuesIn(endRunCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    BandBeyondCap, MisreadSceneTest, ::testing::ValuesIn(bandBeyondCapRows), RowName());
 
 } // namespace

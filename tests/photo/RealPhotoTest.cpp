@@ -56,6 +56,11 @@ const RealRow realRows[] = {
     // A part the frame cuts off on white paper, specks of glare beside it
     // on a short pale body: nothing to offer.
     {"cut_off_part_and_specks_of_glare", "bazs/IMG_20130814_141041_RGB.jpg", {}, 0},
+    // Small on white paper with long leads, lit from one side: the part's
+    // own shadow and its lead run on past one cap, far beyond where a band
+    // could lie, and were read as a band there.
+    {"own_shadow_past_the_cap", "bazs/IMG_20131016_144356_RGB.jpg",
+        {"Kırmızı Kırmızı Kahverengi Altın"}, 1},
     // Green perfboard with shining pads all round.
     {"beige_on_perfboard", "wto/4B-22K-T5.jpg", {"Kırmızı Kırmızı Turuncu Altın"}, 1},
     // A tight crop of a light blue five-band part.
