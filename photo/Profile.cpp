@@ -98,6 +98,10 @@ constexpr float CapBandShare = 0.6f;
 // A run standing out from the body at an end is trimmed away whole, past
 // the trim's usual reach, as far in as one part in this many of the body.
 constexpr int EndRunReach = 4;
+// A band on the cap inside such a run: the cap's own colour parts it from
+// the end, a column standing out less than this share of the run on either
+// side of it.
+constexpr float EndRunDip = 0.8f;
 
 float bodyDistance(const cv::Vec3f& a, const cv::Vec3f& b)
 {
@@ -575,7 +579,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
     // glare, the frame's background beyond the cap), the run is no paint
     // either and goes whole. Not where it holds a band on the cap: one
     // darkest well inside it, or one that the cap's own colour parts from
-    // the end, a dip in the run on the way in.
+    // the end, a dip on the way in from the background beyond the end.
     const int runReach = (profile.last - profile.first) / EndRunReach;
     auto dipIn = [&](int from, int to) {
         std::vector<float> further(std::size_t(to - from + 1), 0.f);
@@ -586,7 +590,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         for (int c = from; c < to; ++c) {
             const float v = contrastAt(c);
             nearer = std::max(nearer, v);
-            if (v < CapBandShare * nearer && v < CapBandShare * further[std::size_t(c - from + 1)])
+            if (v < EndRunDip * nearer && v < EndRunDip * further[std::size_t(c - from + 1)])
                 return true;
         }
         return false;
@@ -595,7 +599,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         int e = profile.first;
         while (e < profile.last && contrastAt(e) > 18.f)
             ++e;
-        if (e > first && e - profile.first <= runReach && !dipIn(profile.first, e)
+        if (e > first && e - profile.first <= runReach && !dipIn(0, e)
             && !bandInsideRim(profile.first, e, profile.first))
             first = e;
     }
@@ -603,7 +607,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         int s = profile.last - 1;
         while (s > profile.first && contrastAt(s) > 18.f)
             --s;
-        if (s < last && profile.last - 1 - s <= runReach && !dipIn(s + 1, profile.last)
+        if (s < last && profile.last - 1 - s <= runReach && !dipIn(s + 1, columns)
             && !bandInsideRim(s + 1, profile.last, profile.last - 1))
             last = s;
     }

@@ -61,6 +61,14 @@ const RealRow realRows[] = {
     // could lie, and were read as a band there.
     {"own_shadow_past_the_cap", "bazs/IMG_20131016_144356_RGB.jpg",
         {"Kırmızı Kırmızı Kahverengi Altın"}, 1},
+    // Five small parts on white paper; on one of them the body found ends
+    // on its first band, the paper beyond the cap standing out more: the
+    // run from the end is that band, and no shadow to trim away.
+    {"first_band_where_the_body_found_ends", "bazs/resistors_13.jpg",
+        {"Kahverengi Siyah Siyah Kahverengi Kahverengi",
+            "Kahverengi Siyah Siyah Kahverengi Kahverengi", "Kahverengi Kırmızı Turuncu Altın",
+            "Kahverengi Yeşil Sarı Altın", "Kahverengi Siyah Siyah Altın"},
+        3},
     // Green perfboard with shining pads all round.
     {"beige_on_perfboard", "wto/4B-22K-T5.jpg", {"Kırmızı Kırmızı Turuncu Altın"}, 1},
     // A tight crop of a light blue five-band part.
