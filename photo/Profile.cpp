@@ -95,6 +95,9 @@ constexpr float PaintDoubt = 1.6f;
 // A band on a cap, where the cap's shading runs into it from the end: the
 // columns standing out more than this share of its darkest one.
 constexpr float CapBandShare = 0.6f;
+// How far a column's colour lies from the body's where the trim at the
+// ends takes it for a run standing out from the body.
+constexpr float EndContrast = 18.f;
 // A run standing out from the body at an end is trimmed away whole, past
 // the trim's usual reach, as far in as one part in this many of the body.
 constexpr int EndRunReach = 4;
@@ -547,12 +550,12 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         // at `to`, -1 towards the end at `from`; returns the new end.
         int found = -1;
         for (int c = from; c < to;) {
-            if (contrastAt(c) <= 18.f) {
+            if (contrastAt(c) <= EndContrast) {
                 ++c;
                 continue;
             }
             int e = c;
-            while (e < to && contrastAt(e) > 18.f)
+            while (e < to && contrastAt(e) > EndContrast)
                 ++e;
             const int runEnd = e;
             bool touches = direction > 0 ? e >= to - 1 : c <= from + 1;
@@ -597,7 +600,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
     };
     if (first >= profile.first + reach) {
         int e = profile.first;
-        while (e < profile.last && contrastAt(e) > 18.f)
+        while (e < profile.last && contrastAt(e) > EndContrast)
             ++e;
         if (e > first && e - profile.first <= runReach && !dipIn(0, e)
             && !bandInsideRim(profile.first, e, profile.first))
@@ -605,7 +608,7 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
     }
     if (last <= profile.last - 1 - reach) {
         int s = profile.last - 1;
-        while (s > profile.first && contrastAt(s) > 18.f)
+        while (s > profile.first && contrastAt(s) > EndContrast)
             --s;
         if (s < last && profile.last - 1 - s <= runReach && !dipIn(s + 1, columns)
             && !bandInsideRim(s + 1, profile.last, profile.last - 1))
