@@ -196,9 +196,11 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
     case Red:
     case Orange: return 0.16;
     case Yellow: return 0.14;
-    case Green: return 0.1;
-    case Blue: return 0.06;
-    case Violet: return kind == MarkingKind::R5 ? 0.005 : 0.02;
+    // A five-band part's three digits make each multiplier ten times a
+    // four-band part's value: hardly any carries ten megohms and more.
+    case Green: return kind == MarkingKind::R5 ? 0.06 : 0.1;
+    case Blue: return kind == MarkingKind::R5 ? 0.005 : 0.06;
+    case Violet: return kind == MarkingKind::R5 ? 0.002 : 0.02;
     // Parts without a tolerance band are of ten ohms and more.
     case Gold: return kind == MarkingKind::R3 ? 0 : 0.05;
     case Silver: return kind == MarkingKind::R3 ? 0 : 0.01;

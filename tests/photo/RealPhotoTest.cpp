@@ -78,6 +78,12 @@ const RealRow realRows[] = {
     // bodies of their own, across it, and are no parts.
     {"flash_close_up_bands_are_no_parts", "sourceclimber/r1_brown_red_yellow_gold_flash.png",
         {"Kahverengi Kırmızı Sarı Altın"}, 1},
+    // A flash photo of a light blue five-band part whose wide tolerance
+    // band sits at its end, nearer than the first band to the other: read
+    // backwards it would be a part of a hundred megohms, which no
+    // five-band part is.
+    {"five_bands_tolerance_at_the_end", "sourceclimber/r6_red_violet_black_black_brown_flash.png",
+        {"Kırmızı Mor Siyah Siyah Kahverengi"}, 1},
 };
 
 class RealPhotoTest : public ::testing::TestWithParam<RealRow> { };

@@ -395,6 +395,32 @@ TEST_P(PriorTest, rules_out_what_no_part_carries)
 
 INSTANTIATE_TEST_SUITE_P(Markings, PriorTest, ::testing::ValuesIn(priorRows), RowName());
 
+TEST(PriorTest, five_band_parts_end_where_their_values_run_out)
+{
+    // The same multiplier colours carry ten times the value on a five-band
+    // part: 1 MΩ is common there, 10 MΩ and up rare, 100 MΩ and up all but
+    // unmade. On a four-band part blue is 10 MΩ and no stranger than green.
+    auto r5 = [](std::string_view multiplier) {
+        return markingPrior(MarkingKind::R5,
+            bands({colour::Brown, colour::Black, colour::Black, multiplier, colour::Brown}));
+    };
+    auto r4 = [](std::string_view multiplier) {
+        return markingPrior(
+            MarkingKind::R4, bands({colour::Brown, colour::Black, multiplier, colour::Gold}));
+    };
+    EXPECT_GT(r5(colour::Yellow), r5(colour::Green));
+    EXPECT_GT(r5(colour::Green), r5(colour::Blue) + 2);
+    EXPECT_GT(r5(colour::Blue), r5(colour::Violet));
+    EXPECT_LT(r4(colour::Green) - r4(colour::Blue), 1);
+    // Read backwards, a 270 Ω part would be one of 100 MΩ: the forward
+    // reading wins where the bands fit both alike.
+    EXPECT_GT(markingPrior(MarkingKind::R5,
+                  bands({colour::Red, colour::Violet, colour::Black, colour::Black, colour::Brown})),
+        markingPrior(MarkingKind::R5,
+            bands({colour::Brown, colour::Black, colour::Black, colour::Blue, colour::Red}))
+            + 3);
+}
+
 TEST(PriorTest, a_series_value_is_likelier_than_one_between)
 {
     // 4.7 is in E12, 4.8 in no series; 10.2 in E96, 10.3 in none.
