@@ -30,6 +30,10 @@ constexpr double MinOther = 0.02;
 // after it.
 constexpr float ThinPart = 0.7f;
 
+// A body found inside a crop lies along the crop's part where its axis
+// is within this cosine of the frame's.
+constexpr float StretchAlong = 0.9f;
+
 // Bodies are short and thick beside leads and lines.
 constexpr float MaxAspect = 6.5f;
 
@@ -427,13 +431,28 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
             && r.part.reading.kind != MarkingKind::R3
             && (!frame || frame->part.valueConfidence < r.part.valueConfidence))
             frame = &r;
+    // Or a stretch of it in its frame's direction whose bands, one after
+    // another, are some of the frame's: a pale band at either end left out.
+    auto stretchOf = [](const Read& found, const Read& frame) {
+        const auto& inner = found.part.reading.bands;
+        const auto& whole = frame.part.reading.bands;
+        if (inner.size() >= whole.size()
+            || std::abs(found.attempt->body.axis.dot(frame.attempt->body.axis)) < StretchAlong)
+            return false;
+        const auto inWhole = [&](auto first, auto last) {
+            return std::search(whole.begin(), whole.end(), first, last) != whole.end();
+        };
+        return inWhole(inner.begin(), inner.end()) || inWhole(inner.rbegin(), inner.rend());
+    };
     std::vector<Read> parts;
     for (const Read& found : read) {
         if (found.part.valueConfidence < MinValueConfidence
             || (inside && found.attempt->body.wholeFrame))
             continue;
-        const bool fragment = frame && found.part.reading.kind == MarkingKind::R3
-            && valueOf(found.part.reading) == valueOf(frame->part.reading);
+        const bool fragment = frame
+            && ((found.part.reading.kind == MarkingKind::R3
+                    && valueOf(found.part.reading) == valueOf(frame->part.reading))
+                || stretchOf(found, *frame));
         const Read& r = fragment ? *frame : found;
         // One part seen twice, or a band taken for a body across a part
         // read already.

@@ -163,9 +163,16 @@ const MisreadRow paleCropRows[] = {
 // found inside the crop is only the stretch its value bands lie on, and
 // read alone it gave a three-band part, surely, with no tolerance band.
 // The crop read as one part has it.
+// So too a grey-white five-band part whose pale first band, or pale
+// tolerance band, hardly stands out: the body found left it out and read
+// what it held as a three- or four-band part, the crop as the five-band
+// part it is.
 const MisreadRow fragmentCropRows[] = {
     {"gold_tolerance_beyond_the_body_found", Phone, 970020},
     {"green_tolerance_beyond_the_body_found", Phone, 970209},
+    {"white_first_band_beyond_the_body_found", Phone, 970159},
+    {"grey_first_band_beyond_the_body_found", Phone, 970049},
+    {"red_tolerance_beyond_the_body_found", Phone, 970014},
 };
 
 // A band of a part that fills the crop stands out as a body of its own,
