@@ -34,6 +34,11 @@ constexpr float ThinPart = 0.7f;
 // is within this cosine of the frame's.
 constexpr float StretchAlong = 0.9f;
 
+// A frame read this surely is a crop of one part: a body inside it shorter
+// than this share of the crop's height is no part beside it.
+constexpr double SureCrop = 0.95;
+constexpr float SpeckInCrop = 0.25f;
+
 // Bodies are short and thick beside leads and lines.
 constexpr float MaxAspect = 6.5f;
 
@@ -404,6 +409,19 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     });
     // A body found inside the frame is the part; the frame taken as a crop
     // of one only where none was.
+    // Where the frame reads surely as a crop of one part, a body inside it
+    // far shorter than the crop is high is a speck or a band on that part,
+    // not a part of its own.
+    const auto sureCrop = std::find_if(read.begin(), read.end(), [](const Read& r) {
+        return r.attempt->body.wholeFrame && r.part.valueConfidence >= SureCrop
+            && r.part.reading.kind != MarkingKind::R3;
+    });
+    if (sureCrop != read.end()) {
+        const float height = sureCrop->attempt->body.width;
+        std::erase_if(read, [&](const Read& r) {
+            return !r.attempt->body.wholeFrame && r.attempt->body.length < SpeckInCrop * height;
+        });
+    }
     const bool inside = std::any_of(read.begin(), read.end(), [](const Read& r) {
         return !r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence;
     });

@@ -175,6 +175,15 @@ const MisreadRow fragmentCropRows[] = {
     {"red_tolerance_beyond_the_body_found", Phone, 970014},
 };
 
+// A crop read surely as one part, and beside it inside the crop a speck
+// far shorter than the crop is high, read as a part of its own ("Mavi Gri
+// Kahverengi", "Kahverengi Kahverengi Kahverengi Altın") and proposed, the
+// crop's reading passed over.
+const MisreadRow speckInCropRows[] = {
+    {"grey_white_speck_on_paper", Phone, 970061},
+    {"grey_white_speck_on_grey_card", Phone, 970099},
+};
+
 // A band of a part that fills the crop stands out as a body of its own,
 // across the crop: read along its length, its colour, the glare in its
 // middle and its colour again gave a part, surely ("Sarı Beyaz Sarı
@@ -233,6 +242,8 @@ TEST_P(MisreadSceneTest, is_read_right_in_every_band)
 INSTANTIATE_TEST_SUITE_P(PaleCrop, MisreadSceneTest, ::testing::ValuesIn(paleCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     FragmentCrop, MisreadSceneTest, ::testing::ValuesIn(fragmentCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    SpeckInCrop, MisreadSceneTest, ::testing::ValuesIn(speckInCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     BandAcrossCrop, MisreadSceneTest, ::testing::ValuesIn(bandAcrossCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
