@@ -213,7 +213,11 @@ double multiplierShare(MarkingKind kind, ColourIndex c)
 // carry the same shade. L, a, b and the logarithm of the sheen, as standard
 // deviations of one band from its fellows; black takes the highlight,
 // metals their glints. Measured on generated photos the benchmark never
-// uses, and widened for light that falls unevenly along a real body.
+// uses, and widened for light that falls unevenly along a real body: a
+// paint's sheen strays from its fellows' as far as on real photos (the
+// development photos' bands painted alike, a heavy-tailed spread of 0.34)
+// and a little further, since one band may catch the highlight that the
+// next one misses.
 struct Fellowship {
     double l, a, b, sheen;
 };
@@ -223,7 +227,7 @@ Fellowship fellowship(ColourIndex c)
         return {5.5, 3.5, 6.0, 0.35};
     if (c == Gold || c == Silver)
         return {6.0, 3.0, 6.0, 0.4};
-    return {3.0, 2.5, 3.0, 0.3};
+    return {3.0, 2.5, 3.0, 0.4};
 }
 
 // The logarithm of the Student-t density's constant in four dimensions,

@@ -226,6 +226,17 @@ const MisreadRow bandBeyondCapRows[] = {
     {"grey_first_band_on_paper", synth::Scene::Small, 980166},
 };
 
+// Bands of one paint whose sheen differs, one catching the highlight and
+// its fellow not: judged as one paint they fitted worse than as two, and
+// two reds were read as orange beside a third, or a red multiplier as
+// orange beside a red tolerance band.
+const MisreadRow unevenSheenRows[] = {
+    {"light_blue_red_red_and_red_tolerance", Phone, 970071},
+    {"grey_white_red_digit_and_red_multiplier", Phone, 970164},
+    {"beige_red_multiplier_and_red_tolerance", synth::Scene::Sorter, 970164},
+    {"beige_red_digit_and_red_multiplier", synth::Scene::Dome, 970224},
+};
+
 class MisreadSceneTest : public ::testing::TestWithParam<MisreadRow> { };
 
 TEST_P(MisreadSceneTest, is_read_right_in_every_band)
@@ -242,6 +253,8 @@ TEST_P(MisreadSceneTest, is_read_right_in_every_band)
 INSTANTIATE_TEST_SUITE_P(PaleCrop, MisreadSceneTest, ::testing::ValuesIn(paleCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     FragmentCrop, MisreadSceneTest, ::testing::ValuesIn(fragmentCropRows), RowName());
+INSTANTIATE_TEST_SUITE_P(
+    UnevenSheen, MisreadSceneTest, ::testing::ValuesIn(unevenSheenRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
     SpeckInCrop, MisreadSceneTest, ::testing::ValuesIn(speckInCropRows), RowName());
 INSTANTIATE_TEST_SUITE_P(
