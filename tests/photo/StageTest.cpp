@@ -414,8 +414,9 @@ TEST(PriorTest, five_band_parts_end_where_their_values_run_out)
     EXPECT_LT(r4(colour::Green) - r4(colour::Blue), 1);
     // Read backwards, a 270 Ω part would be one of 100 MΩ: the forward
     // reading wins where the bands fit both alike.
-    EXPECT_GT(markingPrior(MarkingKind::R5,
-                  bands({colour::Red, colour::Violet, colour::Black, colour::Black, colour::Brown})),
+    EXPECT_GT(
+        markingPrior(MarkingKind::R5,
+            bands({colour::Red, colour::Violet, colour::Black, colour::Black, colour::Brown})),
         markingPrior(MarkingKind::R5,
             bands({colour::Brown, colour::Black, colour::Black, colour::Blue, colour::Red}))
             + 3);
