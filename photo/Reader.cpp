@@ -407,21 +407,25 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
             return &a != r.attempt && bandAcross(r.attempt->body, a.body);
         });
     });
-    // A body found inside the frame is the part; the frame taken as a crop
-    // of one only where none was.
+    // The frame read as a crop of one part with its tolerance band, at
+    // least this surely.
+    auto cropReading = [](const Read& r, double least) {
+        return r.attempt->body.wholeFrame && r.part.valueConfidence >= least
+            && r.part.reading.kind != MarkingKind::R3;
+    };
     // Where the frame reads surely as a crop of one part, a body inside it
     // far shorter than the crop is high is a speck or a band on that part,
     // not a part of its own.
-    const auto sureCrop = std::find_if(read.begin(), read.end(), [](const Read& r) {
-        return r.attempt->body.wholeFrame && r.part.valueConfidence >= SureCrop
-            && r.part.reading.kind != MarkingKind::R3;
-    });
+    const auto sureCrop = std::find_if(
+        read.begin(), read.end(), [&](const Read& r) { return cropReading(r, SureCrop); });
     if (sureCrop != read.end()) {
         const float height = sureCrop->attempt->body.width;
         std::erase_if(read, [&](const Read& r) {
             return !r.attempt->body.wholeFrame && r.attempt->body.length < SpeckInCrop * height;
         });
     }
+    // A body found inside the frame is the part; the frame taken as a crop
+    // of one only where none was.
     const bool inside = std::any_of(read.begin(), read.end(), [](const Read& r) {
         return !r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence;
     });
@@ -445,8 +449,7 @@ Outcome readImage(const cv::Mat& rgb, const ProgressHook& progress)
     // tolerance band beside it, the frame's is the part's whole reading.
     const Read* frame = nullptr;
     for (const Read& r : read)
-        if (r.attempt->body.wholeFrame && r.part.valueConfidence >= MinValueConfidence
-            && r.part.reading.kind != MarkingKind::R3
+        if (cropReading(r, MinValueConfidence)
             && (!frame || frame->part.valueConfidence < r.part.valueConfidence))
             frame = &r;
     // Or a stretch of it in its frame's direction whose bands, one after
