@@ -324,8 +324,8 @@ void inspect(const cv::Mat& rgb, const char* out)
         // The profile column by column, to plot or read beside the strip.
         if (std::FILE* f = std::fopen((prefix + "-profile.txt").c_str(), "w")) {
             for (std::size_t c = 0; c < profile.lab.size(); ++c)
-                std::fprintf(f, "%zu %.1f %.1f %.1f %.2f\n", c, profile.lab[c][0],
-                    profile.lab[c][1], profile.lab[c][2], profile.sheen[c]);
+                std::fprintf(f, "%zu %.1f %.1f %.1f %.2f %.2f\n", c, profile.lab[c][0],
+                    profile.lab[c][1], profile.lab[c][2], profile.sheen[c], profile.glare[c]);
             std::fclose(f);
         }
         std::vector<cv::Point> outline;
