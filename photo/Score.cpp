@@ -394,6 +394,12 @@ double markingPrior(MarkingKind kind, std::span<const ColourIndex> bands)
 std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const Profile& profile)
 {
     std::map<std::pair<MarkingKind, std::vector<ColourIndex>>, ScoredReading> best;
+    // A pale body that the light saturated all over still shows its bands
+    // darker through the glare: there the glare hides none.
+    int glared = 0;
+    for (int c = profile.first; c < profile.last; ++c)
+        glared += underGlare(profile, c);
+    const bool blownAllOver = 2 * glared >= profile.last - profile.first;
     for (std::size_t s = 0; s < splits.size(); ++s) {
         const auto& split = splits[s].bands;
         const std::size_t n = split.size();
@@ -528,6 +534,8 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             // Glare as wide as a band before the first band or between two
             // may hide one: no colour shows there to say it does not.
             auto glareIn = [&](int from, int to) {
+                if (blownAllOver)
+                    return false;
                 int blind = 0;
                 for (int c = std::max(from, profile.first); c < std::min(to, profile.last); ++c)
                     blind += underGlare(profile, c);

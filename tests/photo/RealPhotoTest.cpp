@@ -51,6 +51,9 @@ const RealRow realRows[] = {
         3},
     // A crop of an overexposed photo on dark cloth, its gold band faint.
     {"overexposed_crop_on_cloth", "lucas/crop_0_1.jpg", {"Kahverengi Yeşil Kahverengi Altın"}, 1},
+    // A pale body on cloth that the light saturated all over but its bands:
+    // the glare between them hides no band.
+    {"body_blown_all_over_but_its_bands", "lucas/crop_0_7.jpg", {"Turuncu Siyah Siyah Altın"}, 1},
     {"a_lead_alone", "lucas/crop_0_3.jpg", {}, 0},
     {"a_fibre_on_cloth", "lucas/crop_0_16.jpg", {}, 0},
     // A part the frame cuts off on white paper, specks of glare beside it

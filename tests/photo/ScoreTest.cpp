@@ -152,6 +152,49 @@ TEST_P(MissedBandTest, a_gap_wide_enough_to_hide_a_band_takes_the_confidence_awa
 
 INSTANTIATE_TEST_SUITE_P(Score, MissedBandTest, ::testing::ValuesIn(gapRows), RowName());
 
+// Glare may hide a band where a lamp's spot lies on the body, but not where
+// the light saturated a pale body all over and its bands show through it.
+struct GlareRow {
+    const char* name;
+    std::vector<std::pair<int, int>> glared; // columns [from, to) under glare
+    bool trusted;
+};
+
+const GlareRow glareRows[] = {
+    {"no_glare", {}, true},
+    {"a_lamp_spot_before_the_first_band", {{0, 10}}, false},
+    {"a_lamp_spot_between_two_value_bands", {{20, 30}}, false},
+    // Everywhere between the bands up to the middle of the body: 60 of its
+    // 200 columns.
+    {"a_wide_lamp_spot", {{0, 10}, {20, 30}, {40, 50}, {60, 80}, {90, 100}}, false},
+    {"the_body_blown_all_over_but_its_bands", {{0, 10}, {20, 30}, {40, 50}, {60, 80}, {90, 200}},
+        true},
+};
+
+class GlareTest : public ::testing::TestWithParam<GlareRow> { };
+
+TEST_P(GlareTest, glare_takes_the_confidence_away_only_where_it_may_hide_a_band)
+{
+    Profile profile = plainBody();
+    profile.glare.assign(std::size_t(profile.last), 0.f);
+    for (const auto& [from, to] : GetParam().glared)
+        std::fill(profile.glare.begin() + from, profile.glare.begin() + to, 0.8f);
+    const auto readings
+        = scoreReadings(certainSplit({{10, 20, colour::Yellow}, {30, 40, colour::Violet},
+                            {50, 60, colour::Red}, {80, 90, colour::Gold}}),
+            profile);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(names(readings[0].candidate.bands), "Sarı Mor Kırmızı Altın");
+    const double margin = readings[0].candidate.confidence
+        - (readings.size() > 1 ? readings[1].candidate.confidence : 0.0);
+    if (GetParam().trusted)
+        EXPECT_GE(margin, ProposalMargin);
+    else
+        EXPECT_LT(margin, ProposalMargin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Score, GlareTest, ::testing::ValuesIn(glareRows), RowName());
+
 // --- colours judged together -----------------------------------------------
 
 struct Measured {
