@@ -26,4 +26,12 @@ cv::Mat labImageOfLinear(const cv::Mat& linear);
 // CIELAB to gamma-encoded sRGB, clipped to 0..1.
 cv::Vec3f srgbOfLab(cv::Vec3f lab);
 
+// One sRGB channel, gamma-encoded to linear and back (clipped to 0..1).
+float toLinear(float c);
+float toGamma(float c);
+
+// Linear RGB (clipped to 0..1) to CIELAB and back.
+cv::Vec3f labOfLinear(cv::Vec3f linear);
+cv::Vec3f linearOfLab(cv::Vec3f lab);
+
 } // namespace telvino::photo

@@ -98,6 +98,11 @@ struct Profile {
     std::optional<float> backgroundContrast;
     int first = 0; // columns [first, last) hold the body
     int last = 0;
+    // Where the light saturated the body all over: the balanced linear RGB
+    // at which the camera's channels saturated. The balance, set by a body
+    // brighter than the camera could tell, says the light is dimmer than
+    // it is: the bands show brighter than their paints, up to these.
+    std::optional<cv::Vec3f> clipAt;
 };
 
 // Whether glare covers much of a column's width.
@@ -105,6 +110,16 @@ inline bool underGlare(const Profile& profile, int column)
 {
     return column >= 0 && std::size_t(column) < profile.glare.size()
         && profile.glare[std::size_t(column)] >= 0.45f;
+}
+
+// Whether glare covers much of the width of half the body's columns or
+// more: a pale body the light saturated all over, its bands darker.
+inline bool blownAllOver(const Profile& profile)
+{
+    int glared = 0;
+    for (int c = profile.first; c < profile.last; ++c)
+        glared += underGlare(profile, c);
+    return 2 * glared >= profile.last - profile.first;
 }
 
 // How far a colour stands out from the body's as a band would. Shading only
@@ -134,9 +149,19 @@ struct Split {
 
 std::vector<Split> splitBands(const Profile& profile);
 
+// How the paints look on a body the light saturated all over (see
+// Profile::clipAt): under each light of the grid, lit up to several times as
+// brightly as the balance says, the channels that saturated cut off.
+struct SaturatedLook {
+    std::vector<std::array<cv::Vec3d, ColourCount + 1>>
+        seen; // [brightness][light], the last dull gold
+};
+SaturatedLook saturatedLook(const cv::Vec3f& clipAt);
+
 // The log-likelihood of each colour of the vocabulary for one band, under
-// each light of the grid.
-ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen);
+// each light of the grid; on a saturated body, under any brightness too.
+ColourEvidence colourLikelihoods(
+    const cv::Vec3f& lab, float sheen, const SaturatedLook* saturated = nullptr);
 
 struct ScoredReading {
     Candidate candidate;

@@ -54,29 +54,6 @@ float quantile(std::vector<float>& v, double q)
     return *it;
 }
 
-float toLinear(float c)
-{
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-float toGamma(float c)
-{
-    c = std::clamp(c, 0.f, 1.f);
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
-}
-
-cv::Vec3f labOfLinear(cv::Vec3f linear)
-{
-    return labOfSrgb({toGamma(linear[0]), toGamma(linear[1]), toGamma(linear[2])});
-}
-
-cv::Vec3f linearOfLab(cv::Vec3f lab)
-{
-    const cv::Vec3f g = srgbOfLab(lab);
-    return {toLinear(std::clamp(g[0], 0.f, 1.f)), toLinear(std::clamp(g[1], 0.f, 1.f)),
-        toLinear(std::clamp(g[2], 0.f, 1.f))};
-}
-
 // The body paints as a camera under neutral light sees them.
 struct BodyPaint {
     cv::Vec3f lab;
@@ -622,6 +599,11 @@ Profile takeProfile(Strip& strip, const cv::Mat& rgb, const Body& body, int pain
         profile.first = first;
         profile.last = last + 1;
     }
+    // A body the light saturated all over was lit more brightly than its
+    // balance can tell: its bands may show as bright as their paints lit
+    // several times over, a channel cut off where the camera saturated.
+    if (blownAllOver(profile))
+        profile.clipAt = gain;
     return profile;
 }
 
@@ -649,6 +631,9 @@ std::vector<Split> splitBands(const Profile& profile)
         if (!underGlare(profile, c))
             contrast[std::size_t(c)] = bandContrast(profile.lab[std::size_t(c)], profile.body);
 
+    std::optional<SaturatedLook> saturated;
+    if (profile.clipAt)
+        saturated = saturatedLook(*profile.clipAt);
     const int minWidth = std::max(2, int(std::lround(0.02 * length)));
     const int minGap = std::max(1, int(std::lround(0.006 * length)));
     const int endGuard = std::max(1, int(std::lround(0.012 * length)));
@@ -821,7 +806,8 @@ std::vector<Split> splitBands(const Profile& profile)
                 }
                 seg.lab = cv::Vec3f(median(ch[0]), median(ch[1]), median(ch[2]));
                 seg.sheen = median(sheen) / bodySheen;
-                seg.logLikelihood = colourLikelihoods(seg.lab, seg.sheen);
+                seg.logLikelihood
+                    = colourLikelihoods(seg.lab, seg.sheen, saturated ? &*saturated : nullptr);
                 float peak = 0;
                 for (int c = s; c < e; ++c)
                     peak = std::max(peak, contrast[std::size_t(c)]);

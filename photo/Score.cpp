@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Lab.h"
 #include "Pipeline.h"
 
 #include "ColourTables.h"
@@ -322,7 +323,28 @@ double jointColourScore(
 
 } // namespace
 
-ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
+// How much more brightly a saturated body's bands may be lit than its
+// balance says, each as likely: a body the camera saturated may have been
+// lit five times as brightly as it needed.
+constexpr std::array<double, 5> Brighter{1.0, 1.5, 2.25, 3.4, 5.0};
+
+SaturatedLook saturatedLook(const cv::Vec3f& clipAt)
+{
+    SaturatedLook look;
+    look.seen.resize(Brighter.size() * LightCount);
+    for (std::size_t k = 0; k < Brighter.size(); ++k)
+        for (int t = 0; t < LightCount; ++t)
+            for (std::size_t c = 0; c <= ColourCount; ++c) {
+                const cv::Vec3d seen = seenPaints()[std::size_t(t)][c];
+                cv::Vec3f linear = linearOfLab(cv::Vec3f(seen)) * float(Brighter[k]);
+                for (int i = 0; i < 3; ++i)
+                    linear[i] = std::min(linear[i], clipAt[i]);
+                look.seen[k * LightCount + std::size_t(t)][c] = cv::Vec3d(labOfLinear(linear));
+            }
+    return look;
+}
+
+ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen, const SaturatedLook* saturated)
 {
     const double shine = std::log(std::max(sheen, 0.05f));
     auto likelihood = [&](const Prototype& p, const cv::Vec3d& seen) {
@@ -339,15 +361,34 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen)
         return -0.5 * (Tail + 4) * std::log1p(d2 / Tail)
             - std::log(spreadL * spreadA * spreadB * sheenSpread);
     };
-    ColourEvidence out{};
-    for (int t = 0; t < LightCount; ++t) {
-        const auto& seen = seenPaints()[std::size_t(t)];
+    auto underLight = [&](const std::array<cv::Vec3d, ColourCount + 1>& seen) {
+        std::array<double, ColourCount> out;
         for (const Prototype& p : Prototypes)
-            out[std::size_t(t)][p.colour] = likelihood(p, seen[p.colour]);
-        const double usual = std::log(1 - DullGoldShare) + out[std::size_t(t)][Gold];
+            out[p.colour] = likelihood(p, seen[p.colour]);
+        const double usual = std::log(1 - DullGoldShare) + out[Gold];
         const double dull = std::log(DullGoldShare) + likelihood(DullGold, seen[ColourCount]);
         const double peak = std::max(usual, dull);
-        out[std::size_t(t)][Gold] = peak + std::log(std::exp(usual - peak) + std::exp(dull - peak));
+        out[Gold] = peak + std::log(std::exp(usual - peak) + std::exp(dull - peak));
+        return out;
+    };
+    ColourEvidence out{};
+    for (int t = 0; t < LightCount; ++t) {
+        if (!saturated) {
+            out[std::size_t(t)] = underLight(seenPaints()[std::size_t(t)]);
+            continue;
+        }
+        std::array<std::array<double, ColourCount>, Brighter.size()> each;
+        for (std::size_t k = 0; k < Brighter.size(); ++k)
+            each[k] = underLight(saturated->seen[k * LightCount + std::size_t(t)]);
+        for (std::size_t c = 0; c < ColourCount; ++c) {
+            double peak = -std::numeric_limits<double>::infinity();
+            for (const auto& e : each)
+                peak = std::max(peak, e[c]);
+            double sum = 0;
+            for (const auto& e : each)
+                sum += std::exp(e[c] - peak);
+            out[std::size_t(t)][c] = peak + std::log(sum / double(Brighter.size()));
+        }
     }
     return out;
 }
@@ -396,10 +437,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
     std::map<std::pair<MarkingKind, std::vector<ColourIndex>>, ScoredReading> best;
     // A pale body that the light saturated all over still shows its bands
     // darker through the glare: there the glare hides none.
-    int glared = 0;
-    for (int c = profile.first; c < profile.last; ++c)
-        glared += underGlare(profile, c);
-    const bool blownAllOver = 2 * glared >= profile.last - profile.first;
+    const bool blown = blownAllOver(profile);
     for (std::size_t s = 0; s < splits.size(); ++s) {
         const auto& split = splits[s].bands;
         const std::size_t n = split.size();
@@ -534,7 +572,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
             // Glare as wide as a band before the first band or between two
             // may hide one: no colour shows there to say it does not.
             auto glareIn = [&](int from, int to) {
-                if (blownAllOver)
+                if (blown)
                     return false;
                 int blind = 0;
                 for (int c = std::max(from, profile.first); c < std::min(to, profile.last); ++c)

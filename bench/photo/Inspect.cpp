@@ -288,6 +288,10 @@ void inspect(const cv::Mat& rgb, const char* out)
         std::printf("  body kind %d colour %.0f %.0f %.0f, columns %d..%d of %d\n",
             profile.bodyKind, profile.body[0], profile.body[1], profile.body[2], profile.first,
             profile.last, int(profile.lab.size()));
+        if (profile.clipAt)
+            std::printf("  saturated all over: balanced, the camera's channels saturate at %.3f "
+                        "%.3f %.3f\n",
+                (*profile.clipAt)[0], (*profile.clipAt)[1], (*profile.clipAt)[2]);
         const auto splits = photo::splitBands(profile);
         for (const auto& split : splits) {
             std::printf("  split of %zu (%.1f):\n", split.bands.size(), split.logPenalty);

@@ -54,6 +54,10 @@ const RealRow realRows[] = {
     // A pale body on cloth that the light saturated all over but its bands:
     // the glare between them hides no band.
     {"body_blown_all_over_but_its_bands", "lucas/crop_0_7.jpg", {"Turuncu Siyah Siyah Altın"}, 1},
+    // The same part, its body saturated to white: the balance took it for a
+    // beige body lit as it needed, so that its blacks showed grey and its
+    // orange, the red cut off, yellow.
+    {"body_saturated_to_white", "lucas/crop_2_4.jpg", {"Turuncu Siyah Siyah Altın"}, 1},
     {"a_lead_alone", "lucas/crop_0_3.jpg", {}, 0},
     {"a_fibre_on_cloth", "lucas/crop_0_16.jpg", {}, 0},
     // A part the frame cuts off on white paper, specks of glare beside it

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace telvino;
 using namespace telvino::photo;
@@ -194,6 +195,64 @@ TEST_P(GlareTest, glare_takes_the_confidence_away_only_where_it_may_hide_a_band)
 }
 
 INSTANTIATE_TEST_SUITE_P(Score, GlareTest, ::testing::ValuesIn(glareRows), RowName());
+
+// --- a body the light saturated all over -----------------------------------
+
+struct SaturatedRow {
+    const char* name;
+    // Each band's columns, balanced colour and sheen, as a phone's crop of
+    // an overexposed part measured them.
+    std::vector<std::tuple<int, int, cv::Vec3f, float>> bands;
+    int first, last;
+    cv::Vec3f clipAt;
+    const char* expected; // its value bands
+};
+
+// The balance took the saturated body for a beige one lit as it needed: the
+// blacks show grey, and the orange, its red cut off, yellow.
+const SaturatedRow saturatedRows[] = {
+    {"black_shows_grey_and_orange_yellow",
+        {{59, 84, {69, -3, 56}, 0.41f}, {112, 126, {32, -1, 5}, 0.86f},
+            {161, 176, {34, -1, 4}, 0.90f}},
+        15, 256, {0.540f, 0.540f, 0.531f}, "Turuncu Siyah Siyah"},
+    {"an_orange_that_showed_plainly_stays_orange",
+        {{75, 96, {64, 15, 69}, 0.99f}, {127, 145, {24, 3, 4}, 0.99f},
+            {179, 198, {24, 1, 6}, 1.09f}},
+        19, 281, {0.648f, 0.638f, 0.648f}, "Turuncu Siyah Siyah"},
+};
+
+class SaturatedBodyTest : public ::testing::TestWithParam<SaturatedRow> { };
+
+TEST_P(SaturatedBodyTest, bands_read_as_their_paints_lit_brighter_than_the_balance_says)
+{
+    const SaturatedLook look = saturatedLook(GetParam().clipAt);
+    Split split;
+    for (const auto& [start, end, lab, sheen] : GetParam().bands) {
+        Segment s;
+        s.start = start;
+        s.end = end;
+        s.lab = lab;
+        s.sheen = sheen;
+        s.logLikelihood = colourLikelihoods(lab, sheen, &look);
+        split.bands.push_back(s);
+    }
+    Profile profile;
+    profile.first = GetParam().first;
+    profile.last = GetParam().last;
+    profile.clipAt = GetParam().clipAt;
+    const auto readings = scoreReadings({split}, profile);
+    ASSERT_FALSE(readings.empty());
+    std::vector<ColourIndex> value(
+        readings[0].candidate.bands.begin(), readings[0].candidate.bands.begin() + 3);
+    EXPECT_EQ(names(value), GetParam().expected);
+    double sure = 0;
+    for (const auto& r : readings)
+        if (std::equal(value.begin(), value.end(), r.candidate.bands.begin()))
+            sure += r.candidate.confidence;
+    EXPECT_GE(sure, 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Score, SaturatedBodyTest, ::testing::ValuesIn(saturatedRows), RowName());
 
 // --- colours judged together -----------------------------------------------
 
