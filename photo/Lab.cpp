@@ -255,17 +255,6 @@ void interpolateRow(const Grid& g, int columns, Step step, float* out)
 
 } // namespace
 
-float toLinear(float c)
-{
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
-
-float toGamma(float c)
-{
-    c = std::clamp(c, 0.f, 1.f);
-    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
-}
-
 cv::Vec3f labOfLinear(cv::Vec3f linear)
 {
     return labOfSrgb({toGamma(linear[0]), toGamma(linear[1]), toGamma(linear[2])});

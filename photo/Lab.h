@@ -12,6 +12,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace telvino::photo {
 
 // Gamma-encoded sRGB (0..1) to CIELAB, one colour.
@@ -26,9 +29,18 @@ cv::Mat labImageOfLinear(const cv::Mat& linear);
 // CIELAB to gamma-encoded sRGB, clipped to 0..1.
 cv::Vec3f srgbOfLab(cv::Vec3f lab);
 
-// One sRGB channel, gamma-encoded to linear and back (clipped to 0..1).
-float toLinear(float c);
-float toGamma(float c);
+// One sRGB channel, gamma-encoded to linear and back (clipped to 0..1);
+// inline, as the reader takes every pixel of a strip through them.
+inline float toLinear(float c)
+{
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+inline float toGamma(float c)
+{
+    c = std::clamp(c, 0.f, 1.f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f;
+}
 
 // Linear RGB (clipped to 0..1) to CIELAB and back.
 cv::Vec3f labOfLinear(cv::Vec3f linear);
