@@ -134,21 +134,25 @@ const GapRow gapRows[] = {
         false},
 };
 
+// The colours are certain: the reading is the same either way; only how far
+// it is trusted changes.
+void expectTrusted(const std::vector<ScoredReading>& readings, bool trusted)
+{
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(names(readings[0].candidate.bands), "Sarı Mor Kırmızı Altın");
+    const double margin = readings[0].candidate.confidence
+        - (readings.size() > 1 ? readings[1].candidate.confidence : 0.0);
+    if (trusted)
+        EXPECT_GE(margin, ProposalMargin);
+    else
+        EXPECT_LT(margin, ProposalMargin);
+}
+
 class MissedBandTest : public ::testing::TestWithParam<GapRow> { };
 
 TEST_P(MissedBandTest, a_gap_wide_enough_to_hide_a_band_takes_the_confidence_away)
 {
-    const auto readings = scoreReadings(GetParam().splits, plainBody());
-    ASSERT_FALSE(readings.empty());
-    // The colours are certain: the reading is the same either way; only how
-    // far it is trusted changes.
-    EXPECT_EQ(names(readings[0].candidate.bands), "Sarı Mor Kırmızı Altın");
-    const double margin = readings[0].candidate.confidence
-        - (readings.size() > 1 ? readings[1].candidate.confidence : 0.0);
-    if (GetParam().trusted)
-        EXPECT_GE(margin, ProposalMargin);
-    else
-        EXPECT_LT(margin, ProposalMargin);
+    expectTrusted(scoreReadings(GetParam().splits, plainBody()), GetParam().trusted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Score, MissedBandTest, ::testing::ValuesIn(gapRows), RowName());
@@ -180,18 +184,10 @@ TEST_P(GlareTest, glare_takes_the_confidence_away_only_where_it_may_hide_a_band)
     profile.glare.assign(std::size_t(profile.last), 0.f);
     for (const auto& [from, to] : GetParam().glared)
         std::fill(profile.glare.begin() + from, profile.glare.begin() + to, 0.8f);
-    const auto readings
-        = scoreReadings(certainSplit({{10, 20, colour::Yellow}, {30, 40, colour::Violet},
-                            {50, 60, colour::Red}, {80, 90, colour::Gold}}),
-            profile);
-    ASSERT_FALSE(readings.empty());
-    EXPECT_EQ(names(readings[0].candidate.bands), "Sarı Mor Kırmızı Altın");
-    const double margin = readings[0].candidate.confidence
-        - (readings.size() > 1 ? readings[1].candidate.confidence : 0.0);
-    if (GetParam().trusted)
-        EXPECT_GE(margin, ProposalMargin);
-    else
-        EXPECT_LT(margin, ProposalMargin);
+    expectTrusted(scoreReadings(certainSplit({{10, 20, colour::Yellow}, {30, 40, colour::Violet},
+                                    {50, 60, colour::Red}, {80, 90, colour::Gold}}),
+                      profile),
+        GetParam().trusted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Score, GlareTest, ::testing::ValuesIn(glareRows), RowName());
