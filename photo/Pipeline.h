@@ -153,8 +153,9 @@ std::vector<Split> splitBands(const Profile& profile);
 // Profile::clipAt): under each light of the grid, lit up to several times as
 // brightly as the balance says, the channels that saturated cut off.
 struct SaturatedLook {
-    std::vector<std::array<cv::Vec3d, ColourCount + 1>>
-        seen; // [brightness][light], the last dull gold
+    // CIELAB by brightness, then light (brightness * LightCount + light);
+    // by colour, dull gold last.
+    std::vector<std::array<cv::Vec3d, ColourCount + 1>> seen;
 };
 SaturatedLook saturatedLook(const cv::Vec3f& clipAt);
 
