@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 using namespace telvino;
 using namespace telvino::photo;
@@ -192,64 +191,6 @@ TEST_P(GlareTest, glare_takes_the_confidence_away_only_where_it_may_hide_a_band)
 
 INSTANTIATE_TEST_SUITE_P(Score, GlareTest, ::testing::ValuesIn(glareRows), RowName());
 
-// --- a body the light saturated all over -----------------------------------
-
-struct SaturatedRow {
-    const char* name;
-    // Each band's columns, balanced colour and sheen, as a phone's crop of
-    // an overexposed part measured them.
-    std::vector<std::tuple<int, int, cv::Vec3f, float>> bands;
-    int first, last;
-    cv::Vec3f clipAt;
-    const char* expected; // its value bands
-};
-
-// The balance took the saturated body for a beige one lit as it needed: the
-// blacks show grey, and the orange, its red cut off, yellow.
-const SaturatedRow saturatedRows[] = {
-    {"black_shows_grey_and_orange_yellow",
-        {{59, 84, {69, -3, 56}, 0.41f}, {112, 126, {32, -1, 5}, 0.86f},
-            {161, 176, {34, -1, 4}, 0.90f}},
-        15, 256, {0.540f, 0.540f, 0.531f}, "Turuncu Siyah Siyah"},
-    {"an_orange_that_showed_plainly_stays_orange",
-        {{75, 96, {64, 15, 69}, 0.99f}, {127, 145, {24, 3, 4}, 0.99f},
-            {179, 198, {24, 1, 6}, 1.09f}},
-        19, 281, {0.648f, 0.638f, 0.648f}, "Turuncu Siyah Siyah"},
-};
-
-class SaturatedBodyTest : public ::testing::TestWithParam<SaturatedRow> { };
-
-TEST_P(SaturatedBodyTest, bands_read_as_their_paints_lit_brighter_than_the_balance_says)
-{
-    const SaturatedLook look = saturatedLook(GetParam().clipAt);
-    Split split;
-    for (const auto& [start, end, lab, sheen] : GetParam().bands) {
-        Segment s;
-        s.start = start;
-        s.end = end;
-        s.lab = lab;
-        s.sheen = sheen;
-        s.logLikelihood = colourLikelihoods(lab, sheen, &look);
-        split.bands.push_back(s);
-    }
-    Profile profile;
-    profile.first = GetParam().first;
-    profile.last = GetParam().last;
-    profile.clipAt = GetParam().clipAt;
-    const auto readings = scoreReadings({split}, profile);
-    ASSERT_FALSE(readings.empty());
-    std::vector<ColourIndex> value(
-        readings[0].candidate.bands.begin(), readings[0].candidate.bands.begin() + 3);
-    EXPECT_EQ(names(value), GetParam().expected);
-    double sure = 0;
-    for (const auto& r : readings)
-        if (std::equal(value.begin(), value.end(), r.candidate.bands.begin()))
-            sure += r.candidate.confidence;
-    EXPECT_GE(sure, 0.8);
-}
-
-INSTANTIATE_TEST_SUITE_P(Score, SaturatedBodyTest, ::testing::ValuesIn(saturatedRows), RowName());
-
 // --- colours judged together -----------------------------------------------
 
 struct Measured {
@@ -257,6 +198,23 @@ struct Measured {
     cv::Vec3f lab;
     float sheen;
 };
+
+// The bands as a photo measured them, each weighed as the reader weighs a
+// band it split out: on a saturated body under its saturated look.
+Split measuredSplit(const std::vector<Measured>& bands, const SaturatedLook* saturated = nullptr)
+{
+    Split split;
+    for (const Measured& m : bands) {
+        Segment s;
+        s.start = m.start;
+        s.end = m.end;
+        s.lab = m.lab;
+        s.sheen = m.sheen;
+        s.logLikelihood = colourLikelihoods(m.lab, m.sheen, saturated);
+        split.bands.push_back(s);
+    }
+    return split;
+}
 
 struct MeasuredRow {
     const char* name;
@@ -304,20 +262,10 @@ class MeasuredColoursTest : public ::testing::TestWithParam<MeasuredRow> { };
 
 TEST_P(MeasuredColoursTest, a_readings_bands_are_judged_together)
 {
-    Split split;
-    for (const Measured& m : GetParam().bands) {
-        Segment s;
-        s.start = m.start;
-        s.end = m.end;
-        s.lab = m.lab;
-        s.sheen = m.sheen;
-        s.logLikelihood = colourLikelihoods(m.lab, m.sheen);
-        split.bands.push_back(s);
-    }
     Profile profile;
     profile.first = GetParam().first;
     profile.last = GetParam().last;
-    const auto readings = scoreReadings({split}, profile);
+    const auto readings = scoreReadings({measuredSplit(GetParam().bands)}, profile);
     ASSERT_GE(readings.size(), 2u);
     EXPECT_EQ(names(readings[0].candidate.bands), GetParam().expected);
     EXPECT_GE(readings[0].candidate.confidence - readings[1].candidate.confidence, ProposalMargin)
@@ -325,6 +273,53 @@ TEST_P(MeasuredColoursTest, a_readings_bands_are_judged_together)
 }
 
 INSTANTIATE_TEST_SUITE_P(Score, MeasuredColoursTest, ::testing::ValuesIn(measuredRows), RowName());
+
+// --- a body the light saturated all over -----------------------------------
+
+struct SaturatedRow {
+    const char* name;
+    // Each band's columns, balanced colour and sheen, as a phone's crop of
+    // an overexposed part measured them.
+    std::vector<Measured> bands;
+    int first, last;
+    cv::Vec3f clipAt;
+    const char* expected; // its value bands
+};
+
+// The balance took the saturated body for a beige one lit as it needed: the
+// blacks show grey, and the orange, its red cut off, yellow.
+const SaturatedRow saturatedRows[] = {
+    {"black_shows_grey_and_orange_yellow",
+        {{59, 84, {69, -3, 56}, 0.41f}, {112, 126, {32, -1, 5}, 0.86f},
+            {161, 176, {34, -1, 4}, 0.90f}},
+        15, 256, {0.540f, 0.540f, 0.531f}, "Turuncu Siyah Siyah"},
+    {"an_orange_that_showed_plainly_stays_orange",
+        {{75, 96, {64, 15, 69}, 0.99f}, {127, 145, {24, 3, 4}, 0.99f},
+            {179, 198, {24, 1, 6}, 1.09f}},
+        19, 281, {0.648f, 0.638f, 0.648f}, "Turuncu Siyah Siyah"},
+};
+
+class SaturatedBodyTest : public ::testing::TestWithParam<SaturatedRow> { };
+
+TEST_P(SaturatedBodyTest, bands_read_as_their_paints_lit_brighter_than_the_balance_says)
+{
+    const SaturatedLook look = saturatedLook(GetParam().clipAt);
+    Profile profile;
+    profile.first = GetParam().first;
+    profile.last = GetParam().last;
+    const auto readings = scoreReadings({measuredSplit(GetParam().bands, &look)}, profile);
+    ASSERT_FALSE(readings.empty());
+    std::vector<ColourIndex> value(
+        readings[0].candidate.bands.begin(), readings[0].candidate.bands.begin() + 3);
+    EXPECT_EQ(names(value), GetParam().expected);
+    double sure = 0;
+    for (const auto& r : readings)
+        if (std::equal(value.begin(), value.end(), r.candidate.bands.begin()))
+            sure += r.candidate.confidence;
+    EXPECT_GE(sure, 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Score, SaturatedBodyTest, ::testing::ValuesIn(saturatedRows), RowName());
 
 // --- which stretches make a band ------------------------------------------
 
