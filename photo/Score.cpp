@@ -11,6 +11,7 @@
 #include <map>
 #include <numbers>
 #include <numeric>
+#include <span>
 
 namespace telvino::photo {
 namespace {
@@ -155,6 +156,17 @@ bool contains(std::span<const std::uint16_t> values, unsigned v)
 }
 
 constexpr double Impossible = -std::numeric_limits<double>::infinity();
+
+// The logarithm of the sum of the exponentials of `values`, which are
+// logarithms themselves, kept from overflowing by the largest.
+double logSumExp(std::span<const double> values)
+{
+    const double peak = *std::max_element(values.begin(), values.end());
+    double sum = 0;
+    for (double v : values)
+        sum += std::exp(v - peak);
+    return peak + std::log(sum);
+}
 
 // Parts with no tolerance band (±20 %), against the four-band parts whose
 // tolerance shares sum to one.
@@ -314,11 +326,7 @@ double jointColourScore(
             score -= 0.5 * (Tail + 4) * std::log1p(d2 / Tail);
         }
     }
-    const double peak = *std::max_element(underLight.begin(), underLight.end());
-    double sum = 0;
-    for (double v : underLight)
-        sum += std::exp(v - peak);
-    return score + peak + std::log(sum);
+    return score + logSumExp(underLight);
 }
 
 } // namespace
@@ -367,8 +375,7 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen, const Satura
             out[p.colour] = likelihood(p, seen[p.colour]);
         const double usual = std::log(1 - DullGoldShare) + out[Gold];
         const double dull = std::log(DullGoldShare) + likelihood(DullGold, seen[ColourCount]);
-        const double peak = std::max(usual, dull);
-        out[Gold] = peak + std::log(std::exp(usual - peak) + std::exp(dull - peak));
+        out[Gold] = logSumExp(std::array{usual, dull});
         return out;
     };
     ColourEvidence out{};
@@ -381,13 +388,10 @@ ColourEvidence colourLikelihoods(const cv::Vec3f& lab, float sheen, const Satura
         for (std::size_t k = 0; k < Brighter.size(); ++k)
             each[k] = underLight(saturated->seen[k * LightCount + std::size_t(t)]);
         for (std::size_t c = 0; c < ColourCount; ++c) {
-            double peak = -std::numeric_limits<double>::infinity();
-            for (const auto& e : each)
-                peak = std::max(peak, e[c]);
-            double sum = 0;
-            for (const auto& e : each)
-                sum += std::exp(e[c] - peak);
-            out[std::size_t(t)][c] = peak + std::log(sum / double(Brighter.size()));
+            std::array<double, Brighter.size()> colour;
+            for (std::size_t k = 0; k < Brighter.size(); ++k)
+                colour[k] = each[k][c];
+            out[std::size_t(t)][c] = logSumExp(colour) - std::log(double(Brighter.size()));
         }
     }
     return out;
@@ -464,12 +468,7 @@ std::vector<ScoredReading> scoreReadings(const std::vector<Split>& splits, const
         std::vector<std::array<ColourIndex, ColoursPerBand>> top(n);
         for (std::size_t i = 0; i < n; ++i) {
             const auto& ll = split[i].logLikelihood;
-            const auto& balanced = ll[AsBalanced];
-            const double peak = *std::max_element(balanced.begin(), balanced.end());
-            double sum = 0;
-            for (double v : balanced)
-                sum += std::exp(v - peak);
-            logNormaliser += peak + std::log(sum) + TConstant;
+            logNormaliser += logSumExp(ll[AsBalanced]) + TConstant;
             std::array<double, ColourCount> anyLight;
             anyLight.fill(-std::numeric_limits<double>::infinity());
             for (int t = 0; t < LightCount; ++t)
